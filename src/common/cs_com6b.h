@@ -1,0 +1,82 @@
+// The common unit: routines shared by every screen.
+// Texts are std::string holding Shift-JIS (CP932) bytes; positions are 1-based
+// byte positions, 0 meaning "not found".
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+// ---- Text routines ---------------------------------------------------------
+int Cs_PosFrom(const std::string& Text, const std::string& Sub, int Start);
+int Cs_PosFromNoCase(const std::string& Text, const std::string& Sub, int Start);
+std::string Cs_UpperSingleByte(const std::string& Text);
+std::string Cs_LowerSingleByte(const std::string& Text);
+std::string Cs_Capitalize(const std::string& Text);
+int Cs_CompareStr(const std::string& A, const std::string& B, const std::string& Options);
+std::string Cs_ReplaceAll(const std::string& Text, const std::string& Old, const std::string& New);
+std::string Cs_QuoteDouble(const std::string& Text);
+std::string Cs_QuoteSingle(const std::string& Text);
+std::string Cs_Unquote(const std::string& Text);
+std::string Cs_TrimLeft(const std::string& Text);
+std::string Cs_TrimRight(const std::string& Text);
+std::string Cs_RemoveBlanks(const std::string& Text);
+std::string Cs_KeepDigits(const std::string& Text);
+std::string Cs_CopyDbcs(const std::string& Text, int Start, int Count);
+bool Cs_SplitWords(const std::string& Line, std::vector<std::string>& List);
+void Cs_AddItem(const std::string& Text, std::vector<std::string>& List);
+
+// True for a Shift-JIS lead byte (0x81-0x9F, 0xE0-0xFC).
+inline bool Cs_IsLeadByte(unsigned char B) { return (B >= 0x81 && B <= 0x9F) || (B >= 0xE0 && B <= 0xFC); }
+
+// ---- Text files ------------------------------------------------------------
+struct TFS_Inf {
+    int32_t RecLen = 0;        // 0: text lines; above 0: fixed-length records
+    std::string FileName;
+    int32_t HeaderLen = 0;     // bytes skipped at open
+    std::string Data;          // the line or record of the last read
+    int32_t Status = 0;
+    std::string Carry;         // bytes read and not yet consumed by a line
+    int32_t DataLen = 0;
+    int32_t EndMark = 0;
+    std::FILE* Stream = nullptr;
+    int32_t CarryPending = 0;
+    int32_t FileSize = 0;
+    int32_t Consumed = 0;
+    // Read buffer: the file is read in large blocks, then handed out in the
+    // same 4-byte pieces a piece-by-piece reader would see.
+    std::string Buffer;
+    size_t BufferPos = 0;
+    int64_t PieceOffset = 0;   // bytes handed out as pieces since the header
+};
+int Cs_FTOpen(TFS_Inf& F);
+int Cs_FTRead(TFS_Inf& F);
+int Cs_FTClose(TFS_Inf& F);
+std::string Cs_NextField(const std::string& Text, int& Position, char Separator);
+bool Cs_DeleteFile(const std::string& FileName);
+std::string Cs_GetEnv(const std::string& Name);
+bool Cs_PathList(std::vector<std::string>& List);
+std::string Cs_AddPathDelim(const std::string& Directory);
+
+// ---- Settings files ----------------------------------------------------------
+std::string Cs_IniRead(const std::string& FileName, const std::string& Section, const std::string& Key, const std::string& Default);
+bool Cs_IniWrite(const std::string& FileName, const std::string& Section, const std::string& Key, const std::string& Value);
+
+// ---- Dates and numbers -------------------------------------------------------
+std::string Cs_FormatDate(const std::string& Value, const std::string& Code);
+std::string Cs_NowText(const std::string& Code);
+double Cs_ParseDateTime(const std::string& Text);
+double Cs_ParseDate(const std::string& Text);
+double Cs_TextToDate(const std::string& Text);          // throws a conversion error (a std::exception) when Text is no date
+std::string Cs_FormatNumber(const std::string& Number, const std::string& Mask);
+std::string Cs_NormalizeNumber(const std::string& Text);
+std::string Cs_FormatText(const std::string& Value, const std::string& LengthSpec);
+std::string Cs_FormatValue(const std::string& Value, const std::string& Kind, const std::string& FormatName);
+
+// ---- SQL literals ------------------------------------------------------------
+std::string Cs_OraSqlAddSepa(const std::string& Code, const std::string& Value);
+std::string Cs_AccSqlAddSepa(const std::string& Code, const std::string& Value);
+std::string Cs_ParaSqlAddSepa(const std::string& Code, const std::string& Value);
+std::string Cs_SqlAddSepa(const std::string& Dialect, const std::string& Code, const std::string& Value);
+extern const std::string CnsOraChar, CnsOraNum, CnsOraDate, CnsOraDateTime, CnsOraTime, CnsOraBool;

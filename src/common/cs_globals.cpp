@@ -1,0 +1,5 @@
+#include "cs_globals.h"
+
+std::string BasePath;
+std::string Cs_ResultText;
+std::string MemoTblName;
