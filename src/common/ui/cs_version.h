@@ -1,0 +1,10 @@
+// The version mark every screen's title carries.
+#pragma once
+
+class QWidget;
+
+inline constexpr const char* Cs_VersionMark = "V0.7A";
+
+// Appends " V0.7A" to Form's title and moves it to the top left corner of the
+// desktop, unless the title already ends with the mark (never doubled).
+void Cs_ApplyVersionMark(QWidget* Form);
