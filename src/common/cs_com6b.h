@@ -44,11 +44,15 @@ struct TFS_Inf {
     int32_t CarryPending = 0;
     int32_t FileSize = 0;
     int32_t Consumed = 0;
-    // Read buffer: the file is read in large blocks, then handed out in the
-    // same 4-byte pieces a piece-by-piece reader would see.
+    // Read buffer: the file is read in large blocks; the results are exactly
+    // those of the specification's 4-byte pieces (see cs_file.cpp).
     std::string Buffer;
-    size_t BufferPos = 0;
-    int64_t PieceOffset = 0;   // bytes handed out as pieces since the header
+    size_t BufferPos = 0;      // next unconsumed byte of Buffer
+    int64_t PieceOffset = 0;   // offset of Buffer[0], counted from the end of the header
+    size_t BufferEnd = 0;      // bytes of Buffer that hold file data
+    int64_t DropUntil = 0;     // text mode: bytes before this offset are dropped (rest of a piece after a NUL)
+    size_t NextCr = SIZE_MAX;  // text mode: index in Buffer of the next CR / NUL at or after BufferPos
+    size_t NextNul = SIZE_MAX; // (BufferEnd: none in the buffer; SIZE_MAX: not searched yet)
 };
 int Cs_FTOpen(TFS_Inf& F);
 int Cs_FTRead(TFS_Inf& F);
