@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -66,6 +67,13 @@ std::string Cs_AddPathDelim(const std::string& Directory);
 // ---- Settings files ----------------------------------------------------------
 std::string Cs_IniRead(const std::string& FileName, const std::string& Section, const std::string& Key, const std::string& Default);
 bool Cs_IniWrite(const std::string& FileName, const std::string& Section, const std::string& Key, const std::string& Value);
+// Raised by Cs_IniWrite when the value cannot be written (folder missing or
+// write-protected, disk full, a section, key or value that an INI line cannot
+// hold). what() is Shift-JIS: an ASCII explanation and the file name.
+class TIniWriteError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
 
 // ---- Dates and numbers -------------------------------------------------------
 std::string Cs_FormatDate(const std::string& Value, const std::string& Code);

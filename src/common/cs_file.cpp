@@ -7,6 +7,9 @@
 //   and "/" in front; an absolute name, or a name of two bytes or fewer, is
 //   shown unchanged. (Windows' "second character is not ':'" has no Linux
 //   counterpart: Linux has no drive letters.)
+// - File names are Shift-JIS texts like all texts; they are converted to the
+//   UTF-8 file-system form at the system call (cs_native.h). Cs_GetEnv and the
+//   current directory of the message come back as Shift-JIS.
 // - "File exists" means what the Windows test meant: the name exists and is
 //   not a directory.
 //
@@ -24,6 +27,7 @@
 // literal 4-byte-piece reader on many generated files.
 #include "cs_com6b.h"
 #include "cs_message.h"
+#include "cs_native.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -58,7 +62,7 @@ bool FileExists(const std::string& Name)
 {
     if (Name.empty() || HasNul(Name)) return false;
     struct stat St;
-    if (::stat(Name.c_str(), &St) != 0) return false;
+    if (::stat(Cs_NativeName(Name).c_str(), &St) != 0) return false;
     return !S_ISDIR(St.st_mode);
 }
 
@@ -67,7 +71,7 @@ std::string FullNameForMessage(const std::string& Name)
     if (Name.size() <= 2 || Name[0] == '/') return Name;
     std::string Dir;
     char Buf[PATH_MAX];
-    if (::getcwd(Buf, sizeof Buf) != nullptr) Dir = Buf;
+    if (::getcwd(Buf, sizeof Buf) != nullptr) Dir = Cs_FromNative(Buf);
     if (Dir.empty()) return Name;
     if (Dir.back() != '/') Dir.push_back('/');
     return Dir + Name;
@@ -230,7 +234,7 @@ int Cs_FTOpen(TFS_Inf& F)
         return -1;
     }
     // fopen takes no lock: other programs stay free to read and write the file.
-    std::FILE* Stream = std::fopen(F.FileName.c_str(), "rbe");
+    std::FILE* Stream = std::fopen(Cs_NativeName(F.FileName).c_str(), "rbe");
     if (!Stream) return -1;
     struct stat St;
     if (::fstat(::fileno(Stream), &St) != 0 || S_ISDIR(St.st_mode)) {
@@ -330,7 +334,7 @@ std::string Cs_NextField(const std::string& Text, int& Position, char Separator)
 bool Cs_DeleteFile(const std::string& FileName)
 {
     if (!FileExists(FileName)) return true;
-    if (::unlink(FileName.c_str()) == 0) return true;
+    if (::unlink(Cs_NativeName(FileName).c_str()) == 0) return true;
     const int Err = errno;
     if (!FileExists(FileName)) return true;  // removed meanwhile
     if (Err == EBUSY || Err == ETXTBSY) {
@@ -345,11 +349,11 @@ bool Cs_DeleteFile(const std::string& FileName)
 std::string Cs_GetEnv(const std::string& Name)
 {
     if (Name.empty() || HasNul(Name)) return std::string();
-    const char* Value = std::getenv(Name.c_str());
+    const char* Value = std::getenv(Cs_NativeName(Name).c_str());
     if (!Value) return std::string();
-    const size_t N = std::strlen(Value);
-    if (N > 10249) return std::string();  // does not fit the 10250-character buffer
-    return std::string(Value, N);
+    std::string Result = Cs_FromNative(Value);
+    if (Result.size() > 10249) return std::string();  // does not fit the 10250-character buffer
+    return Result;
 }
 
 bool Cs_PathList(std::vector<std::string>& List)

@@ -1,0 +1,14 @@
+// File names and environment values at the system-call boundary.
+//
+// Inside the system every text is Shift-JIS, file names included (a name from
+// a file dialog is converted like any other text). Linux file names and
+// environment values are UTF-8 bytes. The common routines that touch the file
+// system (Cs_FTOpen, Cs_DeleteFile, Cs_IniRead, Cs_IniWrite, ...) convert a
+// name with Cs_NativeName just before the system call, and Cs_GetEnv and the
+// current directory come back through Cs_FromNative. Pure ASCII passes both
+// ways unchanged and without a conversion.
+#pragma once
+#include <string>
+
+std::string Cs_NativeName(const std::string& Sjis);
+std::string Cs_FromNative(const std::string& Native);
