@@ -1,0 +1,228 @@
+#include "password_protect.h"
+
+#include "appsettings.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <filesystem>
+#include <random>
+#include <sodium.h>
+#include <sys/stat.h>
+#include <system_error>
+#include <unistd.h>
+#include <vector>
+
+const char* const PasswordMarker = "{TBLMNT-SB1}";
+
+namespace {
+
+constexpr size_t KeyBytes = crypto_secretbox_KEYBYTES;
+
+void InitSodium()
+{
+    static const int Rc = sodium_init();  // 0 first time, 1 when already done, -1 on failure
+    if (Rc < 0) throw TPasswordError("libsodium cannot be initialised");
+}
+
+// Holds a key and wipes it when it goes.
+struct TKey {
+    unsigned char Bytes[KeyBytes];
+    TKey() { std::memset(Bytes, 0, sizeof Bytes); }
+    ~TKey() { sodium_memzero(Bytes, sizeof Bytes); }
+    TKey(const TKey&) = delete;
+    TKey& operator=(const TKey&) = delete;
+};
+
+std::string Errno(const std::string& What, int Err) { return What + ": " + std::strerror(Err); }
+
+bool ReadAll(int Fd, unsigned char* Dst, size_t Size, size_t& Got)
+{
+    Got = 0;
+    while (Got < Size) {
+        ssize_t N = ::read(Fd, Dst + Got, Size - Got);
+        if (N < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        if (N == 0) return true;
+        Got += static_cast<size_t>(N);
+    }
+    // One byte more would mean the file is too long.
+    unsigned char Extra;
+    ssize_t N;
+    do N = ::read(Fd, &Extra, 1); while (N < 0 && errno == EINTR);
+    if (N > 0) ++Got;
+    return N >= 0;
+}
+
+// Reads the key file. Returns an empty text on success, else the reason.
+// Missing is set when the file does not exist.
+std::string LoadKey(const std::string& KeyFile, TKey& Key, bool& Missing)
+{
+    Missing = false;
+    int Fd = ::open(KeyFile.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (Fd < 0) {
+        if (errno == ENOENT) Missing = true;
+        return Errno("key file " + KeyFile, errno);
+    }
+    struct stat St;
+    std::string Problem;
+    if (::fstat(Fd, &St) != 0) Problem = Errno("key file " + KeyFile, errno);
+    else if (!S_ISREG(St.st_mode)) Problem = "key file " + KeyFile + " is not a regular file";
+    else if (St.st_uid != ::geteuid()) Problem = "key file " + KeyFile + " belongs to another user";
+    else if ((St.st_mode & 077) != 0) Problem = "key file " + KeyFile + " is readable by others (mode must be 0600)";
+    if (Problem.empty()) {
+        size_t Got = 0;
+        if (!ReadAll(Fd, Key.Bytes, KeyBytes, Got)) Problem = Errno("key file " + KeyFile, errno);
+        else if (Got != KeyBytes) Problem = "key file " + KeyFile + " has the wrong size";
+    }
+    ::close(Fd);
+    return Problem;
+}
+
+void SyncFolder(const std::string& Dir)
+{
+    int D = ::open(Dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (D >= 0) {
+        ::fsync(D);
+        ::close(D);
+    }
+}
+
+// Creates the key file with a new random key unless it exists; either way the
+// key file's key ends up in Key. Throws TPasswordError.
+void CreateOrLoadKey(const std::string& KeyFile, TKey& Key)
+{
+    bool Missing = false;
+    std::string Problem = LoadKey(KeyFile, Key, Missing);
+    if (Problem.empty()) return;
+    if (!Missing) throw TPasswordError(Problem);
+
+    const std::filesystem::path Dir = std::filesystem::path(KeyFile).parent_path();
+    if (!Dir.empty()) {
+        std::error_code Ec;
+        const bool Existed = std::filesystem::exists(Dir, Ec);
+        std::filesystem::create_directories(Dir, Ec);
+        if (Ec) throw TPasswordError("cannot create the folder " + Dir.string() + ": " + Ec.message());
+        if (!Existed) ::chmod(Dir.c_str(), 0700);
+    }
+
+    TKey Fresh;
+    crypto_secretbox_keygen(Fresh.Bytes);
+    std::random_device Rd;
+    std::string Temp;
+    int Fd = -1;
+    for (int Attempt = 0; Attempt < 100 && Fd < 0; ++Attempt) {
+        Temp = KeyFile + ".tmp" + std::to_string(::getpid()) + "_" + std::to_string(Rd() % 1000000);
+        Fd = ::open(Temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (Fd < 0 && errno != EEXIST) throw TPasswordError(Errno("cannot create the key file " + KeyFile, errno));
+    }
+    if (Fd < 0) throw TPasswordError("cannot create the key file " + KeyFile + ": no temporary name is free");
+    auto Abandon = [&](const std::string& Reason) {
+        ::close(Fd);
+        ::unlink(Temp.c_str());
+        throw TPasswordError("cannot create the key file " + KeyFile + ": " + Reason);
+    };
+    if (::fchmod(Fd, 0600) != 0) Abandon(std::strerror(errno));
+    size_t Done = 0;
+    while (Done < KeyBytes) {
+        ssize_t N = ::write(Fd, Fresh.Bytes + Done, KeyBytes - Done);
+        if (N < 0) {
+            if (errno == EINTR) continue;
+            Abandon(std::strerror(errno));
+        }
+        Done += static_cast<size_t>(N);
+    }
+    if (::fsync(Fd) != 0) Abandon(std::strerror(errno));
+    if (::close(Fd) != 0) {
+        int Err = errno;
+        ::unlink(Temp.c_str());
+        throw TPasswordError(Errno("cannot create the key file " + KeyFile, Err));
+    }
+    // link() publishes the complete file under its name, and fails when
+    // another program was faster: then its key is the one to use.
+    const int Linked = ::link(Temp.c_str(), KeyFile.c_str());
+    const int LinkErr = errno;
+    ::unlink(Temp.c_str());
+    if (Linked != 0 && LinkErr != EEXIST) throw TPasswordError(Errno("cannot create the key file " + KeyFile, LinkErr));
+    SyncFolder(Dir.empty() ? std::string(".") : Dir.string());
+    Problem = LoadKey(KeyFile, Key, Missing);
+    if (!Problem.empty()) throw TPasswordError(Problem);
+}
+
+} // namespace
+
+std::string App_PasswordKeyFile()
+{
+    const std::string Config = App_ConfigHome();
+    if (Config.empty()) return std::string();
+    return Config + "/tblmnt/pass.key";
+}
+
+bool App_IsProtectedPassword(const std::string& Stored)
+{
+    return Stored.compare(0, std::strlen(PasswordMarker), PasswordMarker) == 0;
+}
+
+std::string App_ProtectPassword(const std::string& Plain, const std::string& KeyFile)
+{
+    if (Plain.empty()) return std::string();
+    if (KeyFile.empty()) throw TPasswordError("no configuration folder for the key file");
+    InitSodium();
+    TKey Key;
+    CreateOrLoadKey(KeyFile, Key);
+
+    std::vector<unsigned char> Box(crypto_secretbox_NONCEBYTES + crypto_secretbox_MACBYTES + Plain.size());
+    unsigned char* Nonce = Box.data();
+    randombytes_buf(Nonce, crypto_secretbox_NONCEBYTES);
+    crypto_secretbox_easy(Box.data() + crypto_secretbox_NONCEBYTES, reinterpret_cast<const unsigned char*>(Plain.data()),
+                          Plain.size(), Nonce, Key.Bytes);
+
+    std::string Text(sodium_base64_ENCODED_LEN(Box.size(), sodium_base64_VARIANT_ORIGINAL), '\0');
+    sodium_bin2base64(Text.data(), Text.size(), Box.data(), Box.size(), sodium_base64_VARIANT_ORIGINAL);
+    Text.resize(std::strlen(Text.c_str()));
+    return PasswordMarker + Text;
+}
+
+TUnprotectResult App_UnprotectPassword(const std::string& Stored, const std::string& KeyFile)
+{
+    TUnprotectResult R;
+    if (!App_IsProtectedPassword(Stored)) {
+        R.Password = Stored;  // a readable value written earlier
+        return R;
+    }
+    auto Failed = [&R](const std::string& Reason) {
+        R.Password.clear();
+        R.Error = true;
+        R.Reason = Reason;
+        return R;
+    };
+    try {
+        InitSodium();
+    } catch (const TPasswordError& E) {
+        return Failed(E.what());
+    }
+    const std::string Payload = Stored.substr(std::strlen(PasswordMarker));
+    std::vector<unsigned char> Box(Payload.size() + 1);
+    size_t BoxLen = 0;
+    if (Payload.empty() ||
+        sodium_base642bin(Box.data(), Box.size(), Payload.data(), Payload.size(), nullptr, &BoxLen, nullptr,
+                          sodium_base64_VARIANT_ORIGINAL) != 0)
+        return Failed("the protected password is damaged (not base64)");
+    if (BoxLen < crypto_secretbox_NONCEBYTES + crypto_secretbox_MACBYTES)
+        return Failed("the protected password is damaged (too short)");
+    if (KeyFile.empty()) return Failed("no configuration folder for the key file");
+    TKey Key;
+    bool Missing = false;
+    std::string Problem = LoadKey(KeyFile, Key, Missing);
+    if (!Problem.empty()) return Failed(Problem);
+
+    const size_t PlainLen = BoxLen - crypto_secretbox_NONCEBYTES - crypto_secretbox_MACBYTES;
+    std::string Plain(PlainLen, '\0');
+    if (crypto_secretbox_open_easy(reinterpret_cast<unsigned char*>(Plain.data()), Box.data() + crypto_secretbox_NONCEBYTES,
+                                   BoxLen - crypto_secretbox_NONCEBYTES, Box.data(), Key.Bytes) != 0)
+        return Failed("the protected password cannot be decrypted with the key file " + KeyFile);
+    R.Password = std::move(Plain);
+    return R;
+}
