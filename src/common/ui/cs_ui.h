@@ -75,5 +75,6 @@ public:
     std::function<int(QDialog*)> OnShowModal;
 
 private:
+    TMessageService* PreviousMessages;  // restored too: it may be a plain message recorder
     TUiService* Previous;
 };
