@@ -1,0 +1,180 @@
+// Protection of the "PASS" value.
+#include "cs_com6b.h"
+#include "cs_sjis.h"
+#include "password_protect.h"
+#include "test_tempdir.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <thread>
+
+namespace {
+unsigned ModeOf(const std::string& Path)
+{
+    struct stat St;
+    if (::stat(Path.c_str(), &St) != 0) return 0xFFFF;
+    return St.st_mode & 07777;
+}
+
+bool IsIniSafe(const std::string& S)
+{
+    for (char C : S) {
+        unsigned char B = static_cast<unsigned char>(C);
+        if (B < 0x21 || B > 0x7E) return false;
+    }
+    return true;
+}
+} // namespace
+
+TEST(Password, ProtectAndUnprotect)
+{
+    TTempDir T;
+    const std::string Key = T / "cfg/tblmnt/pass.key";
+    const std::string Stored = App_ProtectPassword("tiger", Key);
+    EXPECT_TRUE(App_IsProtectedPassword(Stored));
+    EXPECT_EQ(Stored.rfind(PasswordMarker, 0), 0u);
+    EXPECT_EQ(Stored.find("tiger"), std::string::npos);
+    EXPECT_TRUE(IsIniSafe(Stored)) << Stored;
+    TUnprotectResult R = App_UnprotectPassword(Stored, Key);
+    EXPECT_FALSE(R.Error) << R.Reason;
+    EXPECT_EQ(R.Password, "tiger");
+}
+
+TEST(Password, KeyFileIsPrivate)
+{
+    TTempDir T;
+    const std::string Key = T / "cfg/tblmnt/pass.key";
+    App_ProtectPassword("x", Key);
+    EXPECT_EQ(ModeOf(Key), 0600u);
+    EXPECT_EQ(ModeOf(T / "cfg/tblmnt"), 0700u);
+    EXPECT_EQ(std::filesystem::file_size(Key), 32u);
+    // No temporary files left behind.
+    size_t N = 0;
+    for ([[maybe_unused]] auto& E : std::filesystem::directory_iterator(T / "cfg/tblmnt")) ++N;
+    EXPECT_EQ(N, 1u);
+}
+
+TEST(Password, SameKeyIsReused)
+{
+    TTempDir T;
+    const std::string Key = T / "pass.key";
+    const std::string A = App_ProtectPassword("pw", Key);
+    const std::string Before = TTempDir::Read(Key);
+    const std::string B = App_ProtectPassword("pw", Key);
+    EXPECT_EQ(TTempDir::Read(Key), Before);
+    EXPECT_NE(A, B);  // a fresh nonce each time
+    EXPECT_EQ(App_UnprotectPassword(A, Key).Password, "pw");
+    EXPECT_EQ(App_UnprotectPassword(B, Key).Password, "pw");
+}
+
+TEST(Password, ShiftJisAndOddBytes)
+{
+    TTempDir T;
+    const std::string Key = T / "pass.key";
+    const std::string Pw = Cs_Utf8ToSjis("表ソ ポ=;[]") + std::string("\0\x01\xFF", 3);
+    EXPECT_EQ(App_UnprotectPassword(App_ProtectPassword(Pw, Key), Key).Password, Pw);
+}
+
+TEST(Password, EmptyStaysEmpty)
+{
+    TTempDir T;
+    EXPECT_EQ(App_ProtectPassword("", T / "pass.key"), "");
+    EXPECT_FALSE(std::filesystem::exists(T / "pass.key"));
+    TUnprotectResult R = App_UnprotectPassword("", T / "pass.key");
+    EXPECT_EQ(R.Password, "");
+    EXPECT_FALSE(R.Error);
+}
+
+TEST(Password, ReadableOldValueIsAccepted)
+{
+    TTempDir T;
+    TUnprotectResult R = App_UnprotectPassword("tiger", T / "pass.key");
+    EXPECT_FALSE(R.Error);
+    EXPECT_EQ(R.Password, "tiger");
+    EXPECT_FALSE(std::filesystem::exists(T / "pass.key"));
+}
+
+TEST(Password, UndecryptableValueGivesEmptyAndError)
+{
+    TTempDir T;
+    const std::string Key = T / "pass.key";
+    const std::string Stored = App_ProtectPassword("tiger", Key);
+
+    std::string Damaged = Stored;
+    Damaged[Damaged.size() - 3] = Damaged[Damaged.size() - 3] == 'A' ? 'B' : 'A';
+    for (const std::string& Bad : {Damaged, std::string(PasswordMarker), std::string(PasswordMarker) + "!!notbase64!!",
+                                   std::string(PasswordMarker) + "AAAA", Stored.substr(0, Stored.size() - 8)}) {
+        TUnprotectResult R = App_UnprotectPassword(Bad, Key);
+        EXPECT_TRUE(R.Error) << Bad;
+        EXPECT_EQ(R.Password, "") << Bad;
+        EXPECT_FALSE(R.Reason.empty());
+    }
+    // Another user's (another) key.
+    const std::string OtherKey = T / "other.key";
+    App_ProtectPassword("x", OtherKey);
+    TUnprotectResult R = App_UnprotectPassword(Stored, OtherKey);
+    EXPECT_TRUE(R.Error);
+    EXPECT_EQ(R.Password, "");
+    // No key file at all: not created by reading.
+    R = App_UnprotectPassword(Stored, T / "none.key");
+    EXPECT_TRUE(R.Error);
+    EXPECT_EQ(R.Password, "");
+    EXPECT_FALSE(std::filesystem::exists(T / "none.key"));
+}
+
+TEST(Password, UnsafeKeyFileIsRefused)
+{
+    TTempDir T;
+    const std::string Key = T / "pass.key";
+    const std::string Stored = App_ProtectPassword("tiger", Key);
+    ASSERT_EQ(::chmod(Key.c_str(), 0644), 0);
+    TUnprotectResult R = App_UnprotectPassword(Stored, Key);
+    EXPECT_TRUE(R.Error);
+    EXPECT_EQ(R.Password, "");
+    EXPECT_NE(R.Reason.find("0600"), std::string::npos) << R.Reason;
+    EXPECT_THROW(App_ProtectPassword("tiger", Key), TPasswordError);
+
+    ASSERT_EQ(::chmod(Key.c_str(), 0600), 0);
+    T.Write("pass.key", "short");
+    ::chmod(Key.c_str(), 0600);
+    EXPECT_TRUE(App_UnprotectPassword(Stored, Key).Error);
+    EXPECT_THROW(App_ProtectPassword("tiger", Key), TPasswordError);
+
+    std::filesystem::remove(Key);
+    ASSERT_EQ(::symlink((T / "elsewhere").c_str(), Key.c_str()), 0);
+    EXPECT_THROW(App_ProtectPassword("tiger", Key), TPasswordError);
+}
+
+TEST(Password, ConcurrentFirstUseAgreesOnOneKey)
+{
+    TTempDir T;
+    const std::string Key = T / "k/pass.key";
+    std::string A, B;
+    std::thread Ta([&] { A = App_ProtectPassword("a", Key); });
+    std::thread Tb([&] { B = App_ProtectPassword("b", Key); });
+    Ta.join();
+    Tb.join();
+    EXPECT_EQ(App_UnprotectPassword(A, Key).Password, "a");
+    EXPECT_EQ(App_UnprotectPassword(B, Key).Password, "b");
+}
+
+TEST(Password, StoredInUserIniRoundTrip)
+{
+    TTempDir T;
+    const std::string Key = T / "pass.key";
+    const std::string Ini = T / "USER.ini";
+    ASSERT_TRUE(Cs_IniWrite(Ini, "ALIAS", "PASS", App_ProtectPassword("s3cret", Key)));
+    const std::string Stored = Cs_IniRead(Ini, "ALIAS", "PASS", "");
+    EXPECT_EQ(App_UnprotectPassword(Stored, Key).Password, "s3cret");
+    EXPECT_EQ(TTempDir::Read(Ini).find("s3cret"), std::string::npos);
+}
+
+TEST(Password, DefaultKeyFileUnderConfigHome)
+{
+    TTempDir T;
+    TScopedEnv Xdg("XDG_CONFIG_HOME", T.Path.c_str());
+    EXPECT_EQ(App_PasswordKeyFile(), T.Path + "/tblmnt/pass.key");
+    const std::string Stored = App_ProtectPassword("pw");
+    EXPECT_EQ(App_UnprotectPassword(Stored).Password, "pw");
+    EXPECT_EQ(ModeOf(T.Path + "/tblmnt/pass.key"), 0600u);
+}
