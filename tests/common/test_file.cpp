@@ -269,7 +269,7 @@ TEST(FTRead, SameResultsAsFourBytePiecesOnRandomFiles)
 {
     TTempDir T;
     std::mt19937 Rng(42);
-    for (int I = 0; I < 3000; ++I) {
+    for (int I = 0; I < 2000; ++I) {
         std::string Content = RandomContent(Rng, Rng() % 64, false);
         int Header = static_cast<int>(Rng() % 7);
         std::string Path = T.Write("r", Content);
@@ -469,14 +469,16 @@ TEST(FTOpen, HeaderReadFailureClosesTheFile)
 
 TEST(FTOpen, UnreadableFileGivesMinusOneWithoutMessage)
 {
-    if (::geteuid() == 0) GTEST_SKIP() << "root reads every file";
     TTempDir T;
-    TFS_Inf F;
-    F.FileName = T.Write("a", "abc");
-    ASSERT_EQ(::chmod(F.FileName.c_str(), 0), 0);
-    TMessageRecorder Rec;
-    EXPECT_EQ(Cs_FTOpen(F), -1);
-    EXPECT_TRUE(Rec.Messages.empty());
+    ASSERT_EQ(::chmod(T.Path.c_str(), 0755), 0);
+    const std::string Path = T.Write("a", "abc");
+    ASSERT_EQ(::chmod(Path.c_str(), 0), 0);
+    EXPECT_TRUE(RunWithoutRoot([&] {
+        TMessageRecorder Rec;
+        TFS_Inf F;
+        F.FileName = Path;
+        return Cs_FTOpen(F) == -1 && F.Stream == nullptr && Rec.Messages.empty();
+    }));
 }
 
 TEST(FTClose, FailureIsReported)

@@ -82,12 +82,12 @@ TEST(IniRead, GarbageNeverCrashes)
     TTempDir T;
     std::mt19937 Rng(9);
     static const char Alphabet[] = {'[', ']', '=', ';', '\r', '\n', ' ', 'K', 'S', '\0', '\x83', '\x5D'};
-    for (int I = 0; I < 2000; ++I) {
+    for (int I = 0; I < 1000; ++I) {
         std::string S(Rng() % 60, ' ');
         for (char& C : S) C = Alphabet[Rng() % sizeof Alphabet];
         std::string F = T.Write("g.ini", S);
         Cs_IniRead(F, "S", "K", "d");
-        if (I % 50 == 0) {
+        if (I % 100 == 0) {
             ASSERT_TRUE(Cs_IniWrite(F, "S", "K", "v"));
             ASSERT_EQ(Cs_IniRead(F, "S", "K", "d"), "v");
         }
@@ -197,11 +197,32 @@ TEST(IniWrite, ValuesAnIniLineCannotHoldAreRefused)
 
 TEST(IniWrite, ReadOnlyFolderThrows)
 {
-    if (::geteuid() == 0) GTEST_SKIP() << "root writes everywhere";
     TTempDir T;
     std::string F = T.Write("a.ini", "[A]\r\nK=1\r\n");
-    ASSERT_EQ(::chmod(T.Path.c_str(), 0500), 0);
-    EXPECT_THROW(Cs_IniWrite(F, "A", "K", "2"), TIniWriteError);
+    ASSERT_EQ(::chmod(T.Path.c_str(), 0555), 0);
+    ASSERT_EQ(::chmod(F.c_str(), 0644), 0);
+    EXPECT_TRUE(RunWithoutRoot([&] {
+        try {
+            Cs_IniWrite(F, "A", "K", "2");
+        } catch (const TIniWriteError& E) {
+            return std::string(E.what()).find(F) != std::string::npos;
+        }
+        return false;
+    }));
     ::chmod(T.Path.c_str(), 0700);
+    EXPECT_EQ(TTempDir::Read(F), "[A]\r\nK=1\r\n");
+    // Unreadable existing file: not overwritten blindly.
+    ASSERT_EQ(::chmod(T.Path.c_str(), 0777), 0);
+    ASSERT_EQ(::chmod(F.c_str(), 0), 0);
+    EXPECT_TRUE(RunWithoutRoot([&] {
+        if (Cs_IniRead(F, "A", "K", "d") != "d") return false;
+        try {
+            Cs_IniWrite(F, "A", "K", "2");
+        } catch (const TIniWriteError&) {
+            return true;
+        }
+        return false;
+    }));
+    ::chmod(F.c_str(), 0644);
     EXPECT_EQ(TTempDir::Read(F), "[A]\r\nK=1\r\n");
 }

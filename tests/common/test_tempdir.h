@@ -4,7 +4,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
+#include <sys/wait.h>
 #include <unistd.h>
 
 class TTempDir {
@@ -82,3 +84,22 @@ public:
 private:
     std::filesystem::path Dir;
 };
+
+// Runs Check as an ordinary user: directly when the test does not run as
+// root, else in a child process that has given up root for the user
+// "nobody" (65534), so that permission checks apply. Returns Check's
+// result (false when the child could not drop root).
+inline bool RunWithoutRoot(const std::function<bool()>& Check)
+{
+    if (::geteuid() != 0) return Check();
+    std::fflush(nullptr);
+    pid_t Child = ::fork();
+    if (Child < 0) return false;
+    if (Child == 0) {
+        if (::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(2);
+        ::_exit(Check() ? 0 : 1);
+    }
+    int Status = 0;
+    if (::waitpid(Child, &Status, 0) != Child) return false;
+    return WIFEXITED(Status) && WEXITSTATUS(Status) == 0;
+}
