@@ -1,0 +1,49 @@
+#include "memo_slots.h"
+
+#include "cs_sjis.h"
+#include "sql_file.h"
+
+#include <stdexcept>
+#include <utility>
+
+namespace {
+size_t Index(int N)
+{
+    if (N < 1 || N > MemoSlotCount) throw std::out_of_range("memory slot number out of range");
+    return static_cast<size_t>(N - 1);
+}
+} // namespace
+
+void TMemoSlots::Memorize(std::string Text)
+{
+    for (size_t I = Slots.size() - 1; I > 0; --I) Slots[I] = std::move(Slots[I - 1]);
+    Slots[0] = std::move(Text);
+}
+
+const std::string& TMemoSlots::Slot(int N) const { return Slots[Index(N)]; }
+
+void TMemoSlots::SetSlot(int N, std::string Text) { Slots[Index(N)] = std::move(Text); }
+
+void TMemoSlots::Clear()
+{
+    for (std::string& S : Slots) S.clear();
+}
+
+bool LoadSlotFile(const std::string& FileName, std::string& Text)
+{
+    std::vector<std::string> Lines;
+    std::string Error;
+    if (!ReadTextLines(FileName, Lines, Error)) return false;
+    std::string Joined;
+    for (size_t I = 0; I < Lines.size(); ++I) {
+        if (I > 0) Joined += '\n';
+        Joined += Lines[I];
+    }
+    Text = Cs_SjisToUtf8(Joined);
+    return true;
+}
+
+bool SaveSlotFile(const std::string& FileName, const std::string& Text, std::string& Error)
+{
+    return WriteTextLines(FileName, SplitLines(Cs_Utf8ToSjis(Text)), Error);
+}

@@ -1,0 +1,254 @@
+// The SQL editor's commands on its Shift-JIS text: insertion, find, replace,
+// overwrite, the typed-character filter, the memory slots, SQL files and the
+// date keywords.
+#include "memo_slots.h"
+#include "memo_text.h"
+#include "sql_file.h"
+#include "sql_keywords.h"
+
+#include "cs_com6b.h"
+#include "cs_date.h"
+#include "cs_formatsettings.h"
+#include "cs_sjis.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <random>
+
+namespace {
+
+std::string Sjis(const char* Utf8) { return Cs_Utf8ToSjis(Utf8); }
+
+TEST(MemoInsert, EmptyTextGetsTheTextAndTheCaretAfterIt)
+{
+    const TEditPlan Plan = MemoInsertPlan("", 0, "SELECT ");
+    EXPECT_EQ(ApplyEditPlan("", Plan), "SELECT ");
+    EXPECT_EQ(Plan.Caret, 7);
+}
+
+TEST(MemoInsert, GoesInAtTheCaretAndKeepsTheRest)
+{
+    const std::string Text = Sjis("表 abc");  // the caret after "表 " is byte 3
+    const TEditPlan Plan = MemoInsertPlan(Text, 3, " FROM ");
+    EXPECT_EQ(ApplyEditPlan(Text, Plan), Sjis("表  FROM abc"));
+    EXPECT_EQ(Plan.Caret, 9);
+}
+
+TEST(Find, OccurrenceAtTheCaretIsFoundAgainAndAgain)
+{
+    const std::string Text = "xxABCxxabc";
+    EXPECT_EQ(FindFromCaret(Text, 2, "abc"), 2);
+    EXPECT_EQ(FindFromCaret(Text, 2, "abc"), 2);
+    EXPECT_EQ(FindFromCaret(Text, 3, "abc"), 7);
+    EXPECT_EQ(FindFromCaret(Text, 8, "abc"), -1);
+    EXPECT_EQ(FindFromCaret(Text, 0, ""), -1);
+}
+
+TEST(Find, DoubleByteTextCountsBytesAndNeverMatchesATrailByte)
+{
+    // ソ is 0x83 0x5C: its trail byte is a backslash.
+    const std::string Text = Sjis("ソ\\ソ");
+    EXPECT_EQ(FindFromCaret(Text, 0, "\\"), 2);
+    EXPECT_EQ(FindFromCaret(Text, 0, Sjis("ソ")), 0);
+    EXPECT_EQ(FindFromCaret(Text, 1 + 2, Sjis("ソ")), 3);
+}
+
+struct TReplaceCase {
+    const char* Name;
+    std::string Text;
+    int Caret;
+    std::string Find, Replacement;
+    bool All;
+    std::string Result;
+    int ResultCaret;
+};
+
+class ReplaceCases : public ::testing::TestWithParam<TReplaceCase> {};
+
+TEST_P(ReplaceCases, ReplacesFromTheCaret)
+{
+    const TReplaceCase& C = GetParam();
+    const TEditPlan Plan = ReplaceFromCaret(C.Text, C.Caret, C.Find, C.Replacement, C.All);
+    EXPECT_EQ(ApplyEditPlan(C.Text, Plan), C.Result);
+    EXPECT_EQ(Plan.Caret, C.ResultCaret);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ReplaceCases,
+    ::testing::Values(TReplaceCase{"AllFromStart", "aaa", 0, "a", "b", true, "bbb", 0},
+                      TReplaceCase{"AllAfterFirst", "aaa", 1, "a", "b", true, "abb", 0},
+                      TReplaceCase{"OneMovesCaretBehind", "xaxa", 0, "A", "yy", false, "xyyxa", 3},
+                      TReplaceCase{"NothingFoundCaretToStart", "abc", 2, "z", "y", true, "abc", 0},
+                      TReplaceCase{"GrowingReplacementEnds", "aaa", 0, "a", "aa", true, "aaaaaa", 0},
+                      TReplaceCase{"EmptyFindText", "abc", 1, "", "y", true, "abc", 0},
+                      TReplaceCase{"DoubleByte", Sjis("表a表a"), 0, "A", Sjis("漢"), true, Sjis("表漢表漢"), 0},
+                      TReplaceCase{"DoubleByteOne", Sjis("表a表a"), 3, "a", "bb", false, Sjis("表a表bb"), 7}),
+    [](const ::testing::TestParamInfo<TReplaceCase>& Info) { return Info.param.Name; });
+
+// Replace All as the steps read: rebuild the text after every replacement
+// and search the rebuilt text again from behind the inserted text.
+std::string NaiveReplaceAll(std::string T, int Caret, const std::string& F, const std::string& R)
+{
+    int Next = Caret + 1;
+    while (int P = Cs_PosFromNoCase(T, F, Next)) {
+        T = T.substr(0, static_cast<size_t>(P - 1)) + R + T.substr(static_cast<size_t>(P - 1) + F.size());
+        Next = P + static_cast<int>(R.size());
+    }
+    return T;
+}
+
+TEST(Replace, AllAgreesWithTheStepsOnWholeCharacterTexts)
+{
+    std::mt19937 Rng(99);
+    const std::vector<std::string> Parts = {"a", "A", "b", "\r\n", Sjis("表"), Sjis("ソ"), "\\"};
+    std::uniform_int_distribution<size_t> Pick(0, Parts.size() - 1);
+    for (int Round = 0; Round < 2000; ++Round) {
+        std::vector<std::string> Chars;
+        for (int I = Round % 30; I > 0; --I) Chars.push_back(Parts[Pick(Rng)]);
+        std::string Text;
+        for (const std::string& C : Chars) Text += C;
+        std::string Find = Parts[Pick(Rng)];
+        if (Round % 3 == 0) Find += Parts[Pick(Rng)];
+        const std::string Replacement = Round % 2 ? Parts[Pick(Rng)] : std::string();
+        // The caret sits on a character boundary.
+        size_t Caret = 0;
+        for (size_t I = 0; I < Chars.size() / 2; ++I) Caret += Chars[I].size();
+        const TEditPlan Plan = ReplaceFromCaret(Text, static_cast<int>(Caret), Find, Replacement, true);
+        ASSERT_EQ(ApplyEditPlan(Text, Plan), NaiveReplaceAll(Text, static_cast<int>(Caret), Find, Replacement))
+            << "round " << Round;
+    }
+}
+
+TEST(Overwrite, LengthOfWhatATypedCharacterReplaces)
+{
+    const std::string Text = Sjis("a表\r\nb") + "\x1A" + "c";
+    EXPECT_EQ(OverwriteLength(Text, 0), 1);   // a
+    EXPECT_EQ(OverwriteLength(Text, 1), 2);   // 表, both bytes
+    EXPECT_EQ(OverwriteLength(Text, 3), 0);   // before a line end
+    EXPECT_EQ(OverwriteLength(Text, 6), 0);   // before byte 26
+    EXPECT_EQ(OverwriteLength(Text, 8), 0);   // at the end
+    EXPECT_EQ(OverwriteLength("\x81", 0), 1); // a lone lead byte at the end
+}
+
+TEST(TypedCharacters, OnlyTheKeptControlCharactersPass)
+{
+    for (unsigned Code = 0; Code < 32; ++Code) {
+        const bool Kept = Code == 3 || Code == 8 || Code == 13 || Code == 22 || Code == 24;
+        EXPECT_EQ(IsKeptCharacter(Code), Kept) << Code;
+    }
+    EXPECT_TRUE(IsKeptCharacter(32));
+    EXPECT_TRUE(IsKeptCharacter(0x8868));
+}
+
+TEST(MemorySlots, ElevenMemorizesKeepTheLastTenNewestFirst)
+{
+    TMemoSlots Slots;
+    for (int I = 1; I <= 11; ++I) Slots.Memorize("text " + std::to_string(I));
+    for (int N = 1; N <= 10; ++N) EXPECT_EQ(Slots.Slot(N), "text " + std::to_string(12 - N)) << N;
+    EXPECT_THROW(Slots.Slot(11), std::out_of_range);
+}
+
+TEST(SqlFileLines, AliasLineIsAddedOnceAndEmptyLinesBecomeDashes)
+{
+    const std::vector<std::string> Lines = {"SELECT *", "", "FROM T"};
+    const std::vector<std::string> First = SqlFileLines(Lines, true, "ORCL");
+    const std::vector<std::string> Expected = {"SELECT *", "---", "FROM T", "//[DataSource]ORCL"};
+    EXPECT_EQ(First, Expected);
+    EXPECT_EQ(SqlFileLines(First, true, "OTHER"), Expected);
+    EXPECT_EQ(SqlFileLines(Lines, false, "ORCL"), Lines);
+}
+
+TEST(SplitLines, LineEndsOfEveryKind)
+{
+    using V = std::vector<std::string>;
+    EXPECT_EQ(SplitLines(""), V{});
+    EXPECT_EQ(SplitLines("a"), V{"a"});
+    EXPECT_EQ(SplitLines("a\r\n"), V{"a"});
+    EXPECT_EQ(SplitLines("a\r\n\r\n"), (V{"a", ""}));
+    EXPECT_EQ(SplitLines("a\nb\rc\r\nd"), (V{"a", "b", "c", "d"}));
+    EXPECT_EQ(SplitLines("\n"), V{""});
+}
+
+class TempDir {
+public:
+    TempDir()
+    {
+        char Pattern[] = "/tmp/sqltools-XXXXXX";
+        Path = mkdtemp(Pattern);
+    }
+    ~TempDir() { std::filesystem::remove_all(Path); }
+    std::string File(const std::string& Name) const { return Path + "/" + Name; }
+    std::string Path;
+};
+
+std::string FileBytes(const std::string& Name)
+{
+    std::ifstream In(Name, std::ios::binary);
+    return {std::istreambuf_iterator<char>(In), std::istreambuf_iterator<char>()};
+}
+
+TEST(TextFiles, WrittenWithCrLfAndReadBack)
+{
+    TempDir Dir;
+    const std::string Name = Dir.File("a.sql");
+    const std::vector<std::string> Lines = {Sjis("表"), "", "b"};
+    std::string Error;
+    ASSERT_TRUE(WriteTextLines(Name, Lines, Error)) << Error;
+    EXPECT_EQ(FileBytes(Name), Sjis("表") + "\r\n\r\nb\r\n");
+    std::vector<std::string> Read;
+    ASSERT_TRUE(ReadTextLines(Name, Read, Error));
+    EXPECT_EQ(Read, Lines);
+    EXPECT_FALSE(WriteTextLines(Dir.File("missing/a.sql"), Lines, Error));
+    EXPECT_FALSE(Error.empty());
+    EXPECT_FALSE(ReadTextLines(Dir.File("none.sql"), Read, Error));
+}
+
+TEST(TextFiles, SavesDirectlyOnlyToAnExistingPlainName)
+{
+    TempDir Dir;
+    const std::string Name = Dir.File("x.sql");
+    EXPECT_FALSE(SavesDirectly(Name));
+    std::ofstream(Name) << "x";
+    EXPECT_TRUE(SavesDirectly(Name));
+    EXPECT_FALSE(SavesDirectly(Dir.File("*.sql")));
+    EXPECT_FALSE(SavesDirectly(Dir.Path));
+    EXPECT_FALSE(SavesDirectly(""));
+}
+
+TEST(SlotFiles, RoundTripAndEmptySlotGivesEmptyFile)
+{
+    TempDir Dir;
+    std::string Error;
+    ASSERT_TRUE(SaveSlotFile(Dir.File("Memo1.ini"), "SELECT *\n表", Error));
+    EXPECT_EQ(FileBytes(Dir.File("Memo1.ini")), "SELECT *\r\n" + Sjis("表") + "\r\n");
+    std::string Text = "unchanged";
+    ASSERT_TRUE(LoadSlotFile(Dir.File("Memo1.ini"), Text));
+    EXPECT_EQ(Text, "SELECT *\n表");
+    ASSERT_TRUE(SaveSlotFile(Dir.File("Memo2.ini"), "", Error));
+    EXPECT_EQ(FileBytes(Dir.File("Memo2.ini")), "");
+    Text = "unchanged";
+    EXPECT_FALSE(LoadSlotFile(Dir.File("Memo3.ini"), Text));
+    EXPECT_EQ(Text, "unchanged");
+}
+
+TEST(Keywords, DateTextsUseTheSeparatorsOfTheFormatSettings)
+{
+    double At = 0;
+    double Time = 0;
+    ASSERT_TRUE(Cs_TryEncodeDate(2024, 3, 5, At));
+    ASSERT_TRUE(Cs_TryEncodeTime(7, 8, 9, 0, Time));
+    At += Time;
+    EXPECT_EQ(ToDateKeywordText(At), " TO_DATE( '2024/03/05','YYYY/MM/DD' )");
+    EXPECT_EQ(ToDateTimeKeywordText(At), " TO_DATE( '2024/03/05 07:08:09','YYYY/MM/DD HH24:MI:SS' )");
+    EXPECT_EQ(TableNameKeywordText(""), "  ");
+    Cs_FormatSettings().DateSeparator = '-';
+    Cs_FormatSettings().TimeSeparator = '.';
+    EXPECT_EQ(ToDateTimeKeywordText(At), " TO_DATE( '2024-03-05 07.08.09','YYYY/MM/DD HH24:MI:SS' )");
+    Cs_ResetFormatSettings();
+}
+
+} // namespace
