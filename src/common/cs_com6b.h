@@ -38,11 +38,11 @@ struct TFS_Inf {
     int32_t HeaderLen = 0;     // bytes skipped at open
     std::string Data;          // the line or record of the last read
     int32_t Status = 0;
-    std::string Carry;         // bytes read and not yet consumed by a line
+    std::string Carry;         // kept empty: the read buffer below holds the bytes not yet consumed
     int32_t DataLen = 0;
     int32_t EndMark = 0;
     std::FILE* Stream = nullptr;
-    int32_t CarryPending = 0;
+    int32_t CarryPending = 0;  // 1 while the read buffer holds unconsumed bytes
     int32_t FileSize = 0;
     int32_t Consumed = 0;
     // Read buffer: the file is read in large blocks; the results are exactly
