@@ -1,0 +1,449 @@
+#include "formtblmntdbex.h"
+
+#include "appsettings.h"
+#include "browser_lists.h"
+#include "cs_com6b.h"
+#include "cs_formatsettings.h"
+#include "cs_screen.h"
+#include "cs_sjis.h"
+#include "cs_ui.h"
+#include "cs_version.h"
+#include "dminput.h"
+#include "formalias.h"
+#include "fmabout.h"
+#include "formdispformat.h"
+#include "main_settings.h"
+#include "tcombogrid.h"
+#include "tmccboxex.h"
+#include "tnumedit.h"
+#include "tspbtn2.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QCloseEvent>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QSplitter>
+#include <QStatusBar>
+#include <QTableView>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+TFormTblMntDbEx* FormTblMntDbEx = nullptr;
+
+namespace {
+
+QString U(const char* Utf8) { return QString::fromUtf8(Utf8); }
+
+template <class T>
+T* Named(QWidget* Parent, const char* Name)
+{
+    T* W = new T(Parent);
+    W->setObjectName(QString::fromLatin1(Name));
+    return W;
+}
+
+QPushButton* Button(QWidget* Parent, const char* Name, const char* Caption, const char* Hint = nullptr)
+{
+    auto* B = Named<QPushButton>(Parent, Name);
+    B->setText(U(Caption));
+    if (Hint) B->setToolTip(U(Hint));
+    return B;
+}
+
+QToolButton* SpeedButton(QWidget* Parent, const char* Name, const char* Caption, const char* Hint = nullptr)
+{
+    auto* B = Named<QToolButton>(Parent, Name);
+    B->setText(U(Caption));
+    B->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    if (Hint) B->setToolTip(U(Hint));
+    return B;
+}
+
+QCheckBox* CheckBox(QWidget* Parent, const char* Name, const char* Caption, const char* Hint = nullptr)
+{
+    auto* C = Named<QCheckBox>(Parent, Name);
+    C->setText(U(Caption));
+    if (Hint) C->setToolTip(U(Hint));
+    return C;
+}
+
+TSpBtn2* ToggleButton(QWidget* Parent, const char* Name, const char* Off, const char* On)
+{
+    auto* B = Named<TSpBtn2>(Parent, Name);
+    B->SetOffStr(U(Off));
+    B->SetOnStr(U(On));
+    B->setText(U(Off));
+    B->SetGroupIndex(1);
+    B->SetAllowAllUp(true);
+    return B;
+}
+
+void SetColumns(TMCCBoxEx* Box, std::initializer_list<int> Widths, int YellowColumn)
+{
+    QList<TMCColumn> Columns;
+    int I = 0;
+    for (int Width : Widths) {
+        TMCColumn C;
+        C.Width = Width;
+        if (I++ == YellowColumn) C.Color = Qt::yellow;
+        Columns << C;
+    }
+    Box->SetColumns(Columns);
+}
+
+} // namespace
+
+TFormTblMntDbEx::TFormTblMntDbEx(QWidget* Parent) : QMainWindow(Parent)
+{
+    setObjectName("FormTblMntDbEx");
+    setWindowTitle(QString::fromLatin1(TblMnt_ProductTitle));
+    BuildControls();
+    BuildMenu();
+    ConnectActions();
+    FormCreate();
+}
+
+QPushButton* TFormTblMntDbEx::RecentButton(int Slot) const
+{
+    switch (Slot) {
+    case 1: return ButtonMemo1;
+    case 2: return ButtonMemo2;
+    case 3: return ButtonMemo3;
+    case 4: return ButtonMemo4;
+    default: return nullptr;
+    }
+}
+
+void TFormTblMntDbEx::BuildControls()
+{
+    auto* Central = new QWidget(this);
+    Central->setObjectName("PanelMain");
+    setCentralWidget(Central);
+    auto* Outer = new QVBoxLayout(Central);
+
+    auto* Top = new QGridLayout;
+    Outer->addLayout(Top);
+
+    // Row 0: alias, connection and program commands.
+    auto* LabelAlias = Named<QLabel>(Central, "LabelAlias");
+    LabelAlias->setText(U("エリアス名"));
+    MCCBoxExAlias = Named<TMCCBoxEx>(Central, "MCCBoxExAlias");
+    MCCBoxExAlias->SetCanEdit(true);
+    SetColumns(MCCBoxExAlias, {200, 100, 100}, 1);
+    MCCBoxExAlias->setMinimumWidth(200);
+    ButtonAToClip = Button(Central, "ButtonAToClip", "Alias To Clip", "Alias名称をクリップボードへコピーします。");
+    ButtonGetTblNM = Button(Central, "ButtonGetTblNM", "Get Table Name");
+    CheckBoxAutoP = CheckBox(Central, "CheckBoxAutoP", "起動時自動接続する");
+    ButtonDBCopy = Button(Central, "ButtonDBCopy", "DB Copy", "DBコピー(ファイル間コピー)画面を表示します。");
+    ButtonFClose = Button(Central, "ButtonFClose", "Program Close");
+
+    auto* Row0 = new QHBoxLayout;
+    Row0->addWidget(LabelAlias);
+    Row0->addWidget(MCCBoxExAlias, 1);
+    Row0->addWidget(ButtonAToClip);
+    Row0->addWidget(ButtonGetTblNM);
+    Row0->addWidget(CheckBoxAutoP);
+    Row0->addStretch();
+    Row0->addWidget(ButtonDBCopy);
+    Row0->addWidget(ButtonFClose);
+    Top->addLayout(Row0, 0, 0);
+
+    // Row 1: table box and what acts on the table.
+    auto* LabelTable = Named<QLabel>(Central, "LabelTable");
+    LabelTable->setText(U("表　名"));
+    MCCBoxExTblNames = Named<TMCCBoxEx>(Central, "MCCBoxExTblNames");
+    MCCBoxExTblNames->SetCanEdit(true);
+    SetColumns(MCCBoxExTblNames, {200, 400}, 1);
+    MCCBoxExTblNames->setMinimumWidth(240);
+    ButtonTToClip = Button(Central, "ButtonTToClip", "Table To Clip", "テーブル名称をクリップボードへコピーします。");
+    ButtonOpen = Button(Central, "ButtonOpen", "表Open(&O)");
+    ButtonSEdit = Button(Central, "ButtonSEdit", "SQL編集(&S)");
+    ButtonClose = Button(Central, "ButtonClose", "表Close(&C)");
+    SpeedButtonExec = SpeedButton(Central, "SpeedButtonExec", "SQL実行(&E)");
+    SpeedButtonKensu = SpeedButton(Central, "SpeedButtonKensu", "件数確認");
+    LabelKensu = Named<QLabel>(Central, "LabelKensu");
+    LabelKensu->setMinimumWidth(80);
+    LabelKensu->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+
+    auto* Row1 = new QHBoxLayout;
+    Row1->addWidget(LabelTable);
+    Row1->addWidget(MCCBoxExTblNames, 1);
+    Row1->addWidget(ButtonTToClip);
+    Row1->addWidget(ButtonOpen);
+    Row1->addWidget(ButtonSEdit);
+    Row1->addWidget(ButtonClose);
+    Row1->addWidget(SpeedButtonExec);
+    Row1->addWidget(SpeedButtonKensu);
+    Row1->addWidget(LabelKensu);
+    Top->addLayout(Row1, 1, 0);
+
+    // Row 2: recent tables and switches.
+    ButtonMemo1 = Button(Central, "ButtonMemo1", "ButtonMemo(&1)");
+    ButtonMemo2 = Button(Central, "ButtonMemo2", "ButtonMemo(&2)");
+    ButtonMemo3 = Button(Central, "ButtonMemo3", "ButtonMemo(&3)");
+    ButtonMemo4 = Button(Central, "ButtonMemo4", "ButtonMemo(&4)");
+    CheckBoxSpeed = CheckBox(Central, "CheckBoxSpeed", "高速モード", "チェックを入れると書込できません");
+    CheckBoxQuery = CheckBox(Central, "CheckBoxQuery", "Query利用");
+    CheckBoxIAuto = CheckBox(Central, "CheckBoxIAuto", "情報自動取出");
+    CheckBoxIAuto->setChecked(true);
+    SpeedButtonRecDel = SpeedButton(Central, "SpeedButtonRecDel", "削除(&D)");
+
+    auto* Row2 = new QHBoxLayout;
+    for (QPushButton* B : {ButtonMemo1, ButtonMemo2, ButtonMemo3, ButtonMemo4}) Row2->addWidget(B);
+    Row2->addWidget(CheckBoxSpeed);
+    Row2->addWidget(CheckBoxQuery);
+    Row2->addWidget(CheckBoxIAuto);
+    Row2->addStretch();
+    Row2->addWidget(SpeedButtonRecDel);
+    Top->addLayout(Row2, 2, 0);
+
+    // Row 3: information, display and export commands.
+    Button10 = Button(Central, "Button10", "表情報(&I)");
+    SpeedButtonGetSimpleInf = SpeedButton(Central, "SpeedButtonGetSimpleInf", "簡易表情報");
+    SpeedButton4 = SpeedButton(Central, "SpeedButton4", "列名変更(&R)");
+    SpeedButton3 = SpeedButton(Central, "SpeedButton3", "削除SQL作成");
+    SpBtnDecimals = ToggleButton(Central, "SpBtnDecimals", "小数桁表示0桁", "小数桁表示2桁");
+    SpBtnDecimals2 = ToggleButton(Central, "SpBtnDecimals2", "小数桁表示4桁", "小数桁表示6桁");
+    SpeedButton1 = SpeedButton(Central, "SpeedButton1", "表示形式変更");
+    SpeedButtonDMake = SpeedButton(Central, "SpeedButtonDMake", "Data作成",
+                                   "テストデータを作成します。あらかじめ作成内容を設定してください。(データ追加はチェックマークを)");
+    SpeedButtonDMake->setEnabled(false);
+    BitBtnCopy = Button(Central, "BitBtnCopy", "Clip Copy(&P)");
+    BitBtnExcelCopy = Button(Central, "BitBtnExcelCopy", "Excel Copy(&P)");
+    SpeedButtonDBCopy = SpeedButton(Central, "SpeedButtonDBCopy", "DataCopy");
+    SpeedButtonAbort = ToggleButton(Central, "SpeedButtonAbort", "抽出中止", "抽出中止");
+    SpeedButtonAbort->hide();
+    CheckBoxKensu = CheckBox(Central, "CheckBoxKensu", "件数");
+    auto* LabelFirst = Named<QLabel>(Central, "LabelFirst");
+    LabelFirst->setText(U("開始"));
+    NumEditFirst = Named<TNumEdit>(Central, "NumEditFirst");
+    NumEditFirst->setMaximumWidth(100);
+    LabelTime = Named<QLabel>(Central, "LabelTime");
+    LabelTime->setMinimumWidth(70);
+
+    auto* Row3 = new QHBoxLayout;
+    for (QWidget* W : std::initializer_list<QWidget*>{Button10, SpeedButtonGetSimpleInf, SpeedButton4, SpeedButton3,
+                                                      SpBtnDecimals, SpBtnDecimals2, SpeedButton1, SpeedButtonDMake})
+        Row3->addWidget(W);
+    Row3->addStretch();
+    for (QWidget* W : std::initializer_list<QWidget*>{BitBtnCopy, BitBtnExcelCopy, SpeedButtonDBCopy, SpeedButtonAbort,
+                                                      CheckBoxKensu, LabelFirst, NumEditFirst, LabelTime})
+        Row3->addWidget(W);
+    Top->addLayout(Row3, 3, 0);
+
+    // The data grid over the column attribute grid.
+    Panel3 = Named<QWidget>(Central, "Panel3");
+    auto* PanelLayout = new QVBoxLayout(Panel3);
+    PanelLayout->setContentsMargins(0, 0, 0, 0);
+    Splitter1 = Named<QSplitter>(Panel3, "Splitter1");
+    Splitter1->setOrientation(Qt::Vertical);
+    DBGrid1 = Named<QTableView>(Splitter1, "DBGrid1");
+    ComboGrid1 = Named<TComboGrid>(Splitter1, "ComboGrid1");
+    Splitter1->addWidget(DBGrid1);
+    Splitter1->addWidget(ComboGrid1);
+    Splitter1->setStretchFactor(0, 3);
+    Splitter1->setStretchFactor(1, 1);
+    PanelLayout->addWidget(Splitter1);
+    Outer->addWidget(Panel3, 1);
+
+    auto* Bar = new QStatusBar(this);
+    Bar->setObjectName("StatusBar1");
+    StatusPanel1 = Named<QLabel>(Bar, "StatusPanel1");
+    StatusPanel2 = Named<QLabel>(Bar, "StatusPanel2");
+    StatusPanel1->setFixedWidth(300);
+    StatusPanel2->setFixedWidth(300);
+    Bar->addWidget(StatusPanel1);
+    Bar->addWidget(StatusPanel2);
+    setStatusBar(Bar);
+}
+
+void TFormTblMntDbEx::BuildMenu()
+{
+    QMenu* File = menuBar()->addMenu(U("File(&F)"));
+    QAction* Quit = File->addAction(U("終了(&X)"));
+    Quit->setObjectName("MenuExit");
+    connect(Quit, &QAction::triggered, this, &QWidget::close);
+
+    QMenu* Edit = menuBar()->addMenu(U("編集(&E)"));
+    QAction* Structure = Edit->addAction(U("テーブル構造表示"));
+    Structure->setObjectName("MenuTableStructure");
+    connect(Structure, &QAction::triggered, Button10, &QPushButton::click);
+
+    QMenu* Help = menuBar()->addMenu(U("ヘルプ"));
+    QAction* About = Help->addAction(U("バージョン情報"));
+    About->setObjectName("MenuAbout");
+    connect(About, &QAction::triggered, this, [this] {
+        if (FMAbout) Cs_Ui().ShowModal(FMAbout);
+        MCCBoxExTblNames->setFocus();
+    });
+}
+
+void TFormTblMntDbEx::ConnectActions()
+{
+    connect(ButtonFClose, &QPushButton::clicked, this, &QWidget::close);
+    connect(ButtonGetTblNM, &QPushButton::clicked, this, [this] { OpenTableList(MCCBoxExAlias->Text()); });
+    connect(ButtonAToClip, &QPushButton::clicked, this, [this] { CopyListToClip(MCCBoxExAlias); });
+    connect(ButtonTToClip, &QPushButton::clicked, this, [this] { CopyListToClip(MCCBoxExTblNames); });
+    for (QPushButton* B : {ButtonMemo1, ButtonMemo2, ButtonMemo3, ButtonMemo4})
+        connect(B, &QPushButton::clicked, this, [this, B] { ButtonMemo1Click(B); });
+    for (TSpBtn2* B : {SpBtnDecimals, SpBtnDecimals2})
+        connect(B, &QToolButton::clicked, this, [this, B] { SpBtnDecimalsClick(B); });
+    connect(SpeedButton1, &QToolButton::clicked, this, [] {
+        if (FormDispFormat) Cs_Ui().ShowModal(FormDispFormat);
+    });
+    auto NotPorted = [] { Cs_MessageBox(TMsgKind::Information, Cs_Utf8ToSjis("現在移植中")); };
+    connect(SpeedButtonDMake, &QToolButton::clicked, this, NotPorted);
+    connect(ButtonDBCopy, &QPushButton::clicked, this, NotPorted);
+    connect(MCCBoxExAlias, &QComboBox::activated, this, [this] { MCCBoxExAliasChange(); });
+    connect(MCCBoxExAlias, &QComboBox::editTextChanged, this, [this] {
+        // Only what the user types counts; the program's own changes do not.
+        if (MCCBoxExAlias->hasFocus()) MCCBoxExAliasChange();
+    });
+    MCCBoxExAlias->installEventFilter(this);
+    MCCBoxExTblNames->installEventFilter(this);
+}
+
+void TFormTblMntDbEx::FormCreate()
+{
+    Cs_ApplyVersionMark(this);
+    Cs_FormInit(this);
+    LabelTime->clear();
+    ReadSettings();
+}
+
+void TFormTblMntDbEx::ReadSettings()
+{
+    const TAppSetupResult Setup = App_InitBasePath();
+    if (!Setup.Ok) {
+        Cs_MessageBox(TMsgKind::Error, Setup.Message, mbOK);
+        return;
+    }
+    FSettingsReady = true;
+    TMainSettings Settings;
+    Settings.AutoConnect = CheckBoxAutoP->isChecked();
+    for (int Slot = 1; Slot <= 4; ++Slot) Settings.Recent[Slot - 1] = RecentButton(Slot)->text();
+    Settings.Alias = MCCBoxExAlias->Text();
+    ReadMainSettings(Settings);
+    CheckBoxAutoP->setChecked(Settings.AutoConnect);
+    for (int Slot = 1; Slot <= 4; ++Slot) RecentButton(Slot)->setText(Settings.Recent[Slot - 1]);
+    MCCBoxExAlias->SetText(Settings.Alias);
+}
+
+void TFormTblMntDbEx::showEvent(QShowEvent* Event)
+{
+    QMainWindow::showEvent(Event);
+    if (FShownOnce) return;
+    FShownOnce = true;
+    // Let the window appear first; the alias screen opens over it.
+    QMetaObject::invokeMethod(this, &TFormTblMntDbEx::FormShow, Qt::QueuedConnection);
+}
+
+void TFormTblMntDbEx::FormShow()
+{
+    OpenTableList(MCCBoxExAlias->Text());
+    Cs_FormatSettings().CurrencyDecimals = 0;
+    SpeedButtonKensu->setEnabled(false);
+    LabelKensu->clear();
+}
+
+void TFormTblMntDbEx::closeEvent(QCloseEvent* Event)
+{
+    FormClose();
+    QMainWindow::closeEvent(Event);
+}
+
+void TFormTblMntDbEx::FormClose()
+{
+    if (!FSettingsReady) return;
+    TMainSettings Settings;
+    Settings.AutoConnect = CheckBoxAutoP->isChecked();
+    for (int Slot = 1; Slot <= 4; ++Slot) Settings.Recent[Slot - 1] = RecentButton(Slot)->text();
+    Settings.Alias = MCCBoxExAlias->Text();
+    std::vector<std::string> Failed = WriteMainSettings(Settings);
+    SaveMemoSlots(Failed);
+    if (!Failed.empty()) Cs_MessageBox(TMsgKind::Error, SavingFailedMessage(Failed), mbOK);
+}
+
+void TFormTblMntDbEx::OpenTableList(const QString& Alias)
+{
+    FormAlias->MCCBoxExAlias->SetText(Alias);
+    Cs_Ui().ShowModal(FormAlias);
+
+    const QSignalBlocker Quiet(MCCBoxExAlias);
+    MCCBoxExAlias->SetItems(FormAlias->MCCBoxExAlias->Items());
+    MCCBoxExAlias->SetItemIndex(FormAlias->MCCBoxExAlias->ItemIndex());
+    MCCBoxExAlias->SetText(FormAlias->MCCBoxExAlias->Text());
+    if (DMInput->SQLConnection1.Connected()) TakeTableList();
+}
+
+void TFormTblMntDbEx::TakeTableList()
+{
+    const QSignalBlocker Quiet(MCCBoxExTblNames);
+    const QStringList Tables = FormAlias->MCCBoxExTblNames->Items();
+    MCCBoxExTblNames->SetItems(Tables);
+    MCCBoxExTblNames->SetItemIndex(Tables.isEmpty() ? -1 : 0);
+}
+
+void TFormTblMntDbEx::MCCBoxExAliasChange()
+{
+    if (FInAliasChange) return;
+    FInAliasChange = true;
+    const int Selected = MCCBoxExAlias->ItemIndex();
+    const QString Value = Selected < 0 ? MCCBoxExAlias->Text() : MCCBoxExAlias->ItemValues(Selected).value(0);
+    TMCCBoxEx* AliasBox = FormAlias->MCCBoxExAlias;
+    AliasBox->SetText(Value);
+    AliasBox->setEnabled(false);
+    const QString OldHint = AliasBox->toolTip();
+    AliasBox->setToolTip(U("メインフォームでしか変更できません"));
+    Cs_Ui().ShowModal(FormAlias);
+    TakeTableList();
+    AliasBox->setEnabled(true);
+    AliasBox->setToolTip(OldHint);
+    FInAliasChange = false;
+}
+
+void TFormTblMntDbEx::ButtonMemo1Click(QPushButton* Sender)
+{
+    CheckBoxQuery->setChecked(false);
+    const QString Table = Sender->text();
+    const int Found = FindEntryByFirstColumn(MCCBoxExTblNames->Items(), Table);
+    if (Found >= 0) {
+        MCCBoxExTblNames->SetItemIndex(Found);
+    } else {
+        MCCBoxExTblNames->AddItem(Table);
+        MCCBoxExTblNames->SetItemIndex(MCCBoxExTblNames->count() - 1);
+    }
+}
+
+void TFormTblMntDbEx::SpBtnDecimalsClick(TSpBtn2* Sender)
+{
+    // The button has already switched its caption to the value it names.
+    const bool Down = Sender->Down();
+    Cs_FormatSettings().CurrencyDecimals = Sender == SpBtnDecimals ? (Down ? 2 : 0) : (Down ? 6 : 4);
+}
+
+void TFormTblMntDbEx::CopyListToClip(TMCCBoxEx* Box)
+{
+    QApplication::clipboard()->setText(ListClipText(Box->Items()));
+}
+
+bool TFormTblMntDbEx::eventFilter(QObject* Watched, QEvent* Event)
+{
+    if (Event->type() == QEvent::KeyPress) {
+        auto* Key = static_cast<QKeyEvent*>(Event);
+        const bool Enter = Key->key() == Qt::Key_Return || Key->key() == Qt::Key_Enter;
+        if (Enter && Watched == MCCBoxExAlias) {
+            MCCBoxExTblNames->setFocus();
+            return true;
+        }
+    }
+    return QMainWindow::eventFilter(Watched, Event);
+}

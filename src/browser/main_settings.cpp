@@ -1,0 +1,68 @@
+#include "main_settings.h"
+
+#include "appsettings.h"
+#include "cs_com6b.h"
+#include "cs_sjis.h"
+#include "formmemo.h"
+
+#include <algorithm>
+#include <exception>
+
+namespace {
+
+std::string Sjis(const QString& Text) { return Cs_Utf8ToSjis(Text.toStdString()); }
+QString ToQ(const std::string& Sjis) { return QString::fromStdString(Cs_SjisToUtf8(Sjis)); }
+
+const char* const RecentKeys[4] = {"T1", "T2", "T3", "T4"};
+
+void NoteFailure(std::vector<std::string>& Failed, const std::string& File)
+{
+    if (std::find(Failed.begin(), Failed.end(), File) == Failed.end()) Failed.push_back(File);
+}
+
+void TryWrite(std::vector<std::string>& Failed, const std::string& File, const char* Section, const char* Key,
+              const std::string& Value)
+{
+    try {
+        if (!Cs_IniWrite(File, Section, Key, Value)) NoteFailure(Failed, File);
+    } catch (const std::exception&) {
+        NoteFailure(Failed, File);
+    }
+}
+
+} // namespace
+
+void ReadMainSettings(TMainSettings& Settings)
+{
+    const std::string Env = App_SettingsFile("\\ENV\\ENV.ini");
+    const std::string Bc = App_SettingsFile("\\ENV\\BC.ini");
+    // Anything but "0" means on, so a stray value keeps auto-connect ticked.
+    Settings.AutoConnect = Cs_IniRead(Env, "ENV", "AUTOC", "1") != "0";
+    for (int I = 0; I < 4; ++I)
+        Settings.Recent[I] = ToQ(Cs_IniRead(Bc, "DB", RecentKeys[I], Sjis(Settings.Recent[I])));
+    Settings.Alias = ToQ(Cs_IniRead(Bc, "ALIAS", "ALIAS", Sjis(Settings.Alias)));
+}
+
+std::vector<std::string> WriteMainSettings(const TMainSettings& Settings)
+{
+    std::vector<std::string> Failed;
+    const std::string Env = App_SettingsFile("\\ENV\\ENV.ini");
+    const std::string Bc = App_SettingsFile("\\ENV\\BC.ini");
+    TryWrite(Failed, Env, "ENV", "AUTOC", Settings.AutoConnect ? "1" : "0");
+    for (int I = 0; I < 4; ++I) TryWrite(Failed, Bc, "DB", RecentKeys[I], Sjis(Settings.Recent[I]));
+    TryWrite(Failed, Bc, "ALIAS", "ALIAS", Sjis(Settings.Alias));
+    return Failed;
+}
+
+std::string SavingFailedMessage(const std::vector<std::string>& Failed)
+{
+    std::string Text = Cs_Utf8ToSjis("*E:設定を保存できませんでした。");
+    for (const std::string& File : Failed) Text += "\r\n" + File;
+    return Text;
+}
+
+void SaveMemoSlots(std::vector<std::string>& Failed)
+{
+    if (!FormMemo) return;
+    for (std::string& File : FormMemo->WriteMemorySlots()) NoteFailure(Failed, File);
+}

@@ -1,0 +1,29 @@
+// The main window's remembered settings: auto-connect, the four recent
+// tables and the alias, in "\ENV\ENV.ini" and "\ENV\BC.ini".
+#pragma once
+
+#include <QString>
+#include <array>
+#include <string>
+#include <vector>
+
+struct TMainSettings {
+    bool AutoConnect = true;
+    std::array<QString, 4> Recent;   // captions of the recent-table buttons
+    QString Alias;
+};
+
+// Reads the settings under BasePath; each field keeps its value as default.
+void ReadMainSettings(TMainSettings& Settings);
+
+// Writes the settings; returns the names of the files that could not be
+// written (each at most once). Every value is tried, so one failure does not
+// lose the others.
+std::vector<std::string> WriteMainSettings(const TMainSettings& Settings);
+
+// Writes the SQL editor's ten memory slot files; appends the names of files
+// that could not be written to Failed.
+void SaveMemoSlots(std::vector<std::string>& Failed);
+
+// The one message shown when saving at close failed (Shift-JIS).
+std::string SavingFailedMessage(const std::vector<std::string>& Failed);
