@@ -1,0 +1,15 @@
+// The program options that create embedded databases, handled before any
+// window exists:
+//
+//   tblmnt --create-database PATH --user NAME
+//   tblmnt --create-demo PATH [--user NAME] [--rows N]
+//
+// The password comes from TBLMNT_PASSWORD when set, else from the terminal
+// without echo. The demo's user is "demo" unless --user is given; its large
+// table URIAGE has N rows (default 10,000).
+#pragma once
+
+// Returns true when argv held one of these options; ExitCode is then the
+// program's exit status (0 done, 1 failed, 2 wrong use). Returns false and
+// leaves ExitCode alone otherwise. Messages go to standard output/error.
+bool Db_HandleCommandLine(int argc, char** argv, int& ExitCode);

@@ -1,0 +1,65 @@
+#include "db_connection.h"
+
+#include "cs_sjis.h"
+#include "db_dataset.h"
+
+#include <algorithm>
+
+TSQLConnection::~TSQLConnection()
+{
+    for (TCustomSQLDataSet* DataSet : DataSets) DataSet->ConnectionGone();
+    DataSets.clear();
+}
+
+void TSQLConnection::SetConnected(bool Value)
+{
+    if (Value) Open();
+    else Close();
+}
+
+void TSQLConnection::Open()
+{
+    if (Session) return;
+    TConnectionParams DriverParams;
+    for (const std::string& Line : Params.Items()) DriverParams.Add(Cs_SjisToUtf8(Line));
+    TDbDriver& Driver = Db_DriverForDatabase(DriverParams.Value("Database"));
+    Session = Driver.Connect(DriverParams);
+}
+
+void TSQLConnection::Close()
+{
+    if (!Session) return;
+    for (TCustomSQLDataSet* DataSet : DataSets) DataSet->Close();
+    // An open transaction ends with the session, whose engine rolls it back.
+    Session.reset();
+}
+
+TDbSession& TSQLConnection::OpenSession()
+{
+    Open();
+    return *Session;
+}
+
+void TSQLConnection::StartTransaction(const TTransactionDesc&) { OpenSession().StartTransaction(); }
+
+void TSQLConnection::Commit(const TTransactionDesc&)
+{
+    if (Session) Session->Commit();
+}
+
+void TSQLConnection::Rollback(const TTransactionDesc&)
+{
+    if (Session) Session->Rollback();
+}
+
+bool TSQLConnection::InTransaction() const { return Session && Session->InTransaction(); }
+
+void TSQLConnection::AttachDataSet(TCustomSQLDataSet* DataSet)
+{
+    if (std::find(DataSets.begin(), DataSets.end(), DataSet) == DataSets.end()) DataSets.push_back(DataSet);
+}
+
+void TSQLConnection::DetachDataSet(TCustomSQLDataSet* DataSet)
+{
+    DataSets.erase(std::remove(DataSets.begin(), DataSets.end(), DataSet), DataSets.end());
+}

@@ -1,0 +1,65 @@
+// The connection: opened from its named parameters, with a connected flag,
+// close, and a read-committed transaction. Queries and data sets that name
+// it open it on demand with its current parameters.
+//
+// Texts handed to the connection (parameters) are the system's Shift-JIS;
+// the drivers receive them in UTF-8.
+#pragma once
+
+#include "db_driver.h"
+#include "db_params.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+class TCustomSQLDataSet;
+
+enum class TTransIsolationLevel { xilReadCommitted, xilRepeatableRead, xilDirtyRead };
+
+struct TTransactionDesc {
+    int TransactionID = 1;
+    TTransIsolationLevel IsolationLevel = TTransIsolationLevel::xilReadCommitted;
+};
+
+class TSQLConnection {
+public:
+    TSQLConnection() = default;
+    ~TSQLConnection();
+    TSQLConnection(const TSQLConnection&) = delete;
+    TSQLConnection& operator=(const TSQLConnection&) = delete;
+
+    // Descriptive settings of the connection component; the driver is
+    // chosen by the Database parameter, not by these.
+    std::string ConnectionName;
+    std::string DriverName;
+    std::string LibraryName;
+    std::string GetDriverFunc;
+    std::string VendorLib;
+    bool LoginPrompt = false;
+
+    TConnectionParams Params;   // "Name=Value" lines, Shift-JIS
+
+    bool Connected() const { return Session != nullptr; }
+    // Opens or closes; SetConnected(false) when not connected does nothing.
+    void SetConnected(bool Value);
+    void Open();    // raises EDatabaseError; does nothing when already open
+    void Close();   // closes every data set on this connection first
+
+    void StartTransaction(const TTransactionDesc& Desc);
+    void Commit(const TTransactionDesc& Desc);
+    void Rollback(const TTransactionDesc& Desc);
+    bool InTransaction() const;
+
+    // The open session, opening the connection first when needed.
+    TDbSession& OpenSession();
+
+    // Data sets register themselves so that closing the connection closes
+    // them, and a connection that goes away first leaves them unattached.
+    void AttachDataSet(TCustomSQLDataSet* DataSet);
+    void DetachDataSet(TCustomSQLDataSet* DataSet);
+
+private:
+    std::unique_ptr<TDbSession> Session;
+    std::vector<TCustomSQLDataSet*> DataSets;
+};

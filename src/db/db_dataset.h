@@ -1,0 +1,161 @@
+// Query components and data sets on a connection. Opening a query prepares
+// the statement and fetches its first row; every further row is fetched when
+// Next asks for it, so a large result is never read in one piece.
+//
+// The system's texts are Shift-JIS: the statement text, field names, index
+// definitions and AsString values are Shift-JIS; the statement is handed to
+// the driver in UTF-8 and AsUtf8 gives a value exactly as the driver read it.
+#pragma once
+
+#include "db_connection.h"
+#include "db_driver.h"
+#include "db_fieldtypes.h"
+#include "db_indexdef.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class TCustomSQLDataSet;
+
+class TField {
+public:
+    const std::string& FieldName() const { return Name; }          // Shift-JIS
+    const std::string& FieldNameUtf8() const { return Desc.Name; }
+    const std::string& ClassName() const { return Desc.ClassName; }
+    TFieldType DataType() const { return Desc.DataType; }
+    int Size() const { return Desc.Size; }
+    int DataSize() const { return Desc.DataSize; }
+    int Precision() const { return Desc.Precision; }
+    TAlignment Alignment() const { return Desc.Alignment; }
+    int DisplayWidth() const { return Width; }
+    void SetDisplayWidth(int Value) { Width = Value; }
+    // The label, or the field name when no label was set (Shift-JIS).
+    const std::string& DisplayLabel() const { return Label.empty() ? Name : Label; }
+    void SetDisplayLabel(const std::string& Value) { Label = Value; }
+    int Index() const { return Column; }
+    // True when the field is part of an index of the table the query reads.
+    bool IsIndexField() const;
+    bool IsBinary() const { return Desc.DataType == TFieldType::ftBlob || Desc.DataType == TFieldType::ftVarBytes; }
+
+    // Values of the current row; null and empty at the end of the rows.
+    bool IsNull() const;
+    std::string AsString() const;        // Shift-JIS; a binary value's bytes unchanged
+    std::string_view AsUtf8() const;     // the driver's text; valid until Next or Close
+    // Raise EFieldConversionError for a value that is no number; 0 for null.
+    long long AsInteger() const;
+    double AsFloat() const;
+
+private:
+    friend class TCustomSQLDataSet;
+    TField(TCustomSQLDataSet* Owner, int Column, TFieldDesc Desc);
+    TCustomSQLDataSet* Owner;
+    int Column;
+    TFieldDesc Desc;
+    std::string Name;
+    std::string Label;
+    int Width;
+};
+
+class TCustomSQLDataSet {
+public:
+    explicit TCustomSQLDataSet(TSQLConnection* Connection = nullptr);
+    virtual ~TCustomSQLDataSet();
+    TCustomSQLDataSet(const TCustomSQLDataSet&) = delete;
+    TCustomSQLDataSet& operator=(const TCustomSQLDataSet&) = delete;
+
+    TSQLConnection* SQLConnection() const { return Connection; }
+    void SetSQLConnection(TSQLConnection* Value);
+
+    // Values for the "?" placeholders of the statement, in order.
+    std::vector<TParamValue> Params;
+
+    // Opens the statement (opening the connection on demand) and moves to
+    // the first row. Raises EDatabaseError; the data set is then closed.
+    void Open();
+    void Close();
+    bool Active() const { return Cursor != nullptr; }
+    void SetActive(bool Value);
+    // Runs a statement that returns no rows, prepared; the data set is
+    // closed before and after. Returns the number of rows affected.
+    int64_t ExecSQL(bool ExecDirect = false);
+    int64_t RowsAffected() const { return Affected; }
+
+    bool Eof() const { return !Cursor || AtEnd; }
+    bool IsEmpty() const { return !Cursor || Empty; }
+    void Next();
+
+    int FieldCount() const { return static_cast<int>(FieldList.size()); }
+    TField& Fields(int Index) { return FieldList.at(static_cast<size_t>(Index)); }
+    // Name compared without regard to case; FieldByName raises
+    // EDatabaseError when there is no such field, FindField returns null.
+    TField* FindField(const std::string& Name);
+    TField& FieldByName(const std::string& Name);
+
+    // The indexes of the table a single-table query reads (Shift-JIS); empty
+    // when the data set is closed or reads no single table.
+    const std::vector<TIndexDef>& IndexDefs();
+
+    // Called by the connection when it is destroyed first.
+    void ConnectionGone();
+
+protected:
+    // The statement text (Shift-JIS).
+    virtual std::string StatementText() const = 0;
+
+private:
+    friend class TField;
+    std::unique_ptr<TDbCursor> Prepare();
+    void LoadIndexDefs();
+
+    TSQLConnection* Connection = nullptr;
+    std::unique_ptr<TDbCursor> Cursor;
+    std::vector<TField> FieldList;
+    std::string OpenedSql;   // UTF-8 text the open cursor runs
+    bool AtEnd = true;
+    bool Empty = true;
+    int64_t Affected = 0;
+    bool IndexesLoaded = false;
+    std::vector<TIndexDef> Indexes;
+    std::vector<bool> FieldInIndex;
+};
+
+// The statement lines of a query.
+class TSqlLines {
+public:
+    void Clear() { Lines.clear(); }
+    void Add(const std::string& Line) { Lines.push_back(Line); }
+    int Count() const { return static_cast<int>(Lines.size()); }
+    const std::string& operator[](int Index) const { return Lines.at(static_cast<size_t>(Index)); }
+    // The lines, each followed by CR LF.
+    std::string Text() const;
+
+private:
+    std::vector<std::string> Lines;
+};
+
+// A query whose statement is a list of lines.
+class TSQLQuery : public TCustomSQLDataSet {
+public:
+    using TCustomSQLDataSet::TCustomSQLDataSet;
+    TSqlLines SQL;
+
+protected:
+    std::string StatementText() const override { return SQL.Text(); }
+};
+
+// A data set whose statement is one command text.
+class TSQLDataSet : public TCustomSQLDataSet {
+public:
+    using TCustomSQLDataSet::TCustomSQLDataSet;
+    std::string CommandText;
+
+protected:
+    std::string StatementText() const override { return CommandText; }
+};
+
+// UTF-8 to Shift-JIS for values: plain ASCII, the common case, is copied
+// without a conversion.
+std::string Db_Utf8ToSjis(std::string_view Utf8);

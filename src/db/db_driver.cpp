@@ -1,0 +1,65 @@
+#include "db_driver.h"
+
+#include <cctype>
+
+namespace {
+
+std::unique_ptr<TDbDriver>& OracleDriver()
+{
+    static std::unique_ptr<TDbDriver> Driver = Db_MakeOracleClientDriver();
+    return Driver;
+}
+
+TDbDriver& EmbeddedDriver()
+{
+    static std::unique_ptr<TDbDriver> Driver = Db_MakeEmbeddedDriver();
+    return *Driver;
+}
+
+} // namespace
+
+bool Db_IsEmbeddedAlias(const std::string& Database)
+{
+    static constexpr char Prefix[] = "sqlite:";
+    if (Database.size() < sizeof(Prefix) - 1) return false;
+    for (size_t I = 0; I < sizeof(Prefix) - 1; ++I)
+        if (std::tolower(static_cast<unsigned char>(Database[I])) != Prefix[I]) return false;
+    return true;
+}
+
+TDbDriver& Db_DriverForDatabase(const std::string& Database)
+{
+    if (Db_IsEmbeddedAlias(Database)) return EmbeddedDriver();
+    return *OracleDriver();
+}
+
+void Db_SetOracleDriver(std::unique_ptr<TDbDriver> Driver)
+{
+    if (Driver) OracleDriver() = std::move(Driver);
+}
+
+namespace {
+
+// The line whose name (the part before "=") equals Name without regard to case.
+const std::string* FindLine(const std::vector<std::string>& Lines, const std::string& Name)
+{
+    for (const std::string& Line : Lines) {
+        size_t Eq = Line.find('=');
+        if (Eq != Name.size()) continue;
+        bool Same = true;
+        for (size_t I = 0; I < Eq && Same; ++I)
+            Same = std::tolower(static_cast<unsigned char>(Line[I])) == std::tolower(static_cast<unsigned char>(Name[I]));
+        if (Same) return &Line;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+std::string TConnectionParams::Value(const std::string& Name) const
+{
+    const std::string* Line = FindLine(Lines, Name);
+    return Line ? Line->substr(Name.size() + 1) : std::string();
+}
+
+bool TConnectionParams::Has(const std::string& Name) const { return FindLine(Lines, Name) != nullptr; }

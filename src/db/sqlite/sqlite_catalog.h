@@ -1,0 +1,21 @@
+// The embedded engine's own tables inside a database file. Their names carry
+// a "$" like Oracle's dictionary tables, so that no application table is
+// likely to collide; the dictionary views leave them out.
+//
+//   "TBLMNT$OWNER"    one row: USER_NAME (upper case), PASSWORD_HASH
+//                     (libsodium crypto_pwhash_str, Argon2id, salted),
+//                     CREATED ("YYYY/MM/DD HH:MM:SS"), FORMAT_VERSION (1)
+//   "TBLMNT$COMMENTS" TABLE_NAME, COLUMN_NAME ("" for the table's own
+//                     comment), COMMENTS; written by COMMENT ON statements
+#pragma once
+
+namespace SqliteCatalog {
+inline constexpr const char* OwnerTable = "\"TBLMNT$OWNER\"";
+inline constexpr const char* CommentTable = "\"TBLMNT$COMMENTS\"";
+inline constexpr int FormatVersion = 1;
+
+// SQL condition that is true for the schema entries (alias m) the user sees
+// as his objects: not SQLite's internal ones, not the catalog's.
+inline constexpr const char* UserObjectCondition =
+    "m.name NOT LIKE 'sqlite\\_%' ESCAPE '\\' AND substr(m.name, 1, 7) <> 'TBLMNT$'";
+} // namespace SqliteCatalog

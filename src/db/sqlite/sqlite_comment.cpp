@@ -1,0 +1,167 @@
+#include "sqlite_comment.h"
+
+#include "sqlite_errors.h"
+
+#include <cctype>
+#include <sqlite3.h>
+
+namespace {
+
+struct TCommentTarget {
+    std::string Table;
+    std::string Column;   // empty for a table comment
+    std::string Text;
+};
+
+bool IsName(const TSqlToken& T) { return T.Kind == TSqlTokenKind::Word || T.Kind == TSqlTokenKind::QuotedName; }
+
+bool EqualsNoCase(const std::string& A, const std::string& B)
+{
+    if (A.size() != B.size()) return false;
+    for (size_t I = 0; I < A.size(); ++I)
+        if (std::toupper(static_cast<unsigned char>(A[I])) != std::toupper(static_cast<unsigned char>(B[I]))) return false;
+    return true;
+}
+
+TCommentTarget Parse(const TSqlTokens& Lexed, const std::string& Owner)
+{
+    if (Lexed.Unterminated) throw EDatabaseError(DbOraText::QuotedNotTerminated);
+    const std::vector<TSqlToken>& T = Lexed.Tokens;
+    size_t End = T.size();
+    while (End > 0 && Sql_IsSymbol(T[End - 1], ";")) --End;
+    if (End < 3 || !Sql_IsWord(T[1], "ON")) throw EDatabaseError("ORA-00905: missing keyword");
+    const bool OnColumn = Sql_IsWord(T[2], "COLUMN");
+    if (!OnColumn && !Sql_IsWord(T[2], "TABLE")) throw EDatabaseError("ORA-00905: missing keyword");
+
+    // [owner.]table or [owner.]table.column
+    std::vector<std::string> Parts;
+    size_t I = 3;
+    while (I < End && IsName(T[I])) {
+        Parts.push_back(Sql_NameOf(T[I]));
+        ++I;
+        if (I < End && Sql_IsSymbol(T[I], ".")) ++I;
+        else break;
+    }
+    const size_t Wanted = OnColumn ? 2 : 1;
+    if (Parts.size() < Wanted || Parts.size() > Wanted + 1) throw EDatabaseError("ORA-00903: invalid table name");
+    if (Parts.size() == Wanted + 1) {
+        if (!EqualsNoCase(Parts.front(), Owner)) throw EDatabaseError(DbOraText::TableNotFound);
+        Parts.erase(Parts.begin());
+    }
+    if (I >= End || !Sql_IsWord(T[I], "IS")) throw EDatabaseError("ORA-00905: missing keyword");
+    ++I;
+    if (I >= End || T[I].Kind != TSqlTokenKind::String) throw EDatabaseError("ORA-01780: string literal required");
+    TCommentTarget Target;
+    Target.Text = Sql_StringValue(T[I]);
+    ++I;
+    if (I != End) throw EDatabaseError(DbOraText::NotProperlyEnded);
+    Target.Table = Parts[0];
+    if (OnColumn) Target.Column = Parts[1];
+    return Target;
+}
+
+class TStatement {
+public:
+    TStatement(sqlite3* Db, const char* Sql, int BusyTimeoutMs) : Db(Db), BusyTimeoutMs(BusyTimeoutMs)
+    {
+        const int Rc = sqlite3_prepare_v2(Db, Sql, -1, &Stmt, nullptr);
+        if (Rc != SQLITE_OK) Sqlite_Raise(Db, Rc, BusyTimeoutMs);
+    }
+    ~TStatement() { sqlite3_finalize(Stmt); }
+    TStatement(const TStatement&) = delete;
+    TStatement& operator=(const TStatement&) = delete;
+
+    void BindText(int Index, const std::string& Value)
+    {
+        sqlite3_bind_text(Stmt, Index, Value.data(), static_cast<int>(Value.size()), SQLITE_TRANSIENT);
+    }
+    // True when a row came; raises on failure.
+    bool Step()
+    {
+        const int Rc = sqlite3_step(Stmt);
+        if (Rc == SQLITE_ROW) return true;
+        if (Rc == SQLITE_DONE) return false;
+        Sqlite_Raise(Db, Rc, BusyTimeoutMs);
+    }
+    std::string Text(int Column) const
+    {
+        const unsigned char* P = sqlite3_column_text(Stmt, Column);
+        return P ? reinterpret_cast<const char*>(P) : "";
+    }
+
+private:
+    sqlite3* Db;
+    int BusyTimeoutMs;
+    sqlite3_stmt* Stmt = nullptr;
+};
+
+class TCommentCursor : public TDbCursor {
+public:
+    TCommentCursor(sqlite3* Db, TCommentTarget Target, int BusyTimeoutMs)
+        : Db(Db), Target(std::move(Target)), BusyTimeoutMs(BusyTimeoutMs)
+    {
+    }
+
+    int ParamCount() const override { return 0; }
+    void Bind(const std::vector<TParamValue>& Params) override
+    {
+        if (!Params.empty()) throw EDatabaseError("ORA-01036: illegal variable name/number");
+    }
+    void Execute() override
+    {
+        // Names are written as the table defines them, so that the
+        // dictionary finds the comment whatever case the statement used.
+        TStatement FindTable(Db,
+                             "SELECT name FROM main.sqlite_schema WHERE type IN ('table', 'view')"
+                             " AND name = ?1 COLLATE NOCASE AND substr(name, 1, 7) <> 'TBLMNT$'"
+                             " AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\'",
+                             BusyTimeoutMs);
+        FindTable.BindText(1, Target.Table);
+        if (!FindTable.Step()) throw EDatabaseError(DbOraText::TableNotFound);
+        const std::string Table = FindTable.Text(0);
+        std::string Column;
+        if (!Target.Column.empty()) {
+            TStatement FindColumn(Db, "SELECT name FROM pragma_table_info(?1, 'main') WHERE name = ?2 COLLATE NOCASE",
+                                  BusyTimeoutMs);
+            FindColumn.BindText(1, Table);
+            FindColumn.BindText(2, Target.Column);
+            if (!FindColumn.Step()) throw EDatabaseError("ORA-00904: \"" + Target.Column + "\": invalid identifier");
+            Column = FindColumn.Text(0);
+        }
+        TStatement Write(Db,
+                         Target.Text.empty()
+                             ? "DELETE FROM main.\"TBLMNT$COMMENTS\" WHERE TABLE_NAME = ?1 AND COLUMN_NAME = ?2"
+                             : "INSERT INTO main.\"TBLMNT$COMMENTS\" (TABLE_NAME, COLUMN_NAME, COMMENTS) VALUES (?1, ?2, ?3)"
+                               " ON CONFLICT (TABLE_NAME, COLUMN_NAME) DO UPDATE SET COMMENTS = excluded.COMMENTS",
+                         BusyTimeoutMs);
+        Write.BindText(1, Table);
+        Write.BindText(2, Column);
+        if (!Target.Text.empty()) Write.BindText(3, Target.Text);
+        Write.Step();
+    }
+    bool ReturnsRows() const override { return false; }
+    bool Fetch() override { return false; }
+    int ColumnCount() const override { return 0; }
+    TFieldDesc Describe(int) const override { return {}; }
+    bool IsNull(int) override { return true; }
+    std::string_view Value(int) override { return {}; }
+    int64_t RowsAffected() const override { return 0; }
+
+private:
+    sqlite3* Db;
+    TCommentTarget Target;
+    int BusyTimeoutMs;
+};
+
+} // namespace
+
+bool Sqlite_IsCommentStatement(const TSqlTokens& Tokens)
+{
+    return !Tokens.Tokens.empty() && Sql_IsWord(Tokens.Tokens[0], "COMMENT");
+}
+
+std::unique_ptr<TDbCursor> Sqlite_PrepareComment(sqlite3* Db, const std::string& Owner, const TSqlTokens& Tokens,
+                                                 int BusyTimeoutMs)
+{
+    return std::make_unique<TCommentCursor>(Db, Parse(Tokens, Owner), BusyTimeoutMs);
+}

@@ -1,0 +1,20 @@
+// COMMENT ON TABLE t IS '...' and COMMENT ON COLUMN t.c IS '...' for the
+// embedded engine. The statement is parsed here and its names and text are
+// written to the catalog with bound values, so no part of a comment ever
+// becomes SQL. An empty comment removes it, as Oracle does.
+#pragma once
+
+#include "db_driver.h"
+#include "sql_lexer.h"
+
+#include <memory>
+#include <string>
+
+struct sqlite3;
+
+bool Sqlite_IsCommentStatement(const TSqlTokens& Tokens);
+
+// Parses the statement (raising EDatabaseError with Oracle's texts for a
+// malformed one) and returns a cursor that writes the comment when executed.
+std::unique_ptr<TDbCursor> Sqlite_PrepareComment(sqlite3* Db, const std::string& Owner, const TSqlTokens& Tokens,
+                                                 int BusyTimeoutMs);

@@ -1,0 +1,21 @@
+// Oracle's dictionary for the embedded engine, served by virtual tables
+// that read SQLite's own schema:
+//
+//   DUAL                 DUMMY                          one row 'X'
+//   USER_TAB_COMMENTS    TABLE_NAME, TABLE_TYPE, COMMENTS
+//   USER_COL_COMMENTS    TABLE_NAME, COLUMN_NAME, COMMENTS
+//   SYS.ALL_OBJECTS      OWNER, OBJECT_NAME, OBJECT_TYPE
+//
+// The first three live in the main schema as eponymous virtual tables.
+// SYS.ALL_OBJECTS needs a schema named SYS: an in-memory database is
+// attached under that name and the table is created there (a view could not
+// do it, SQLite does not let a view in one schema read another).
+#pragma once
+
+#include <string>
+
+struct sqlite3;
+
+// Installs the dictionary on Db; Owner is the file's owner (ALL_OBJECTS'
+// OWNER). Raises EDatabaseError.
+void Sqlite_InstallDictionary(sqlite3* Db, const std::string& Owner);

@@ -1,0 +1,21 @@
+// The embedded engine: a SQLite database file with an Oracle face.
+//
+// Alias "sqlite:PATH". The file must exist (nothing is created by a typing
+// mistake) and carry an owner record; the login is checked against it.
+// Connection parameters read: Database, User_Name, Password, and optionally
+// BusyTimeout (milliseconds a statement waits for another process's lock,
+// default 5000). The others of the eight standard parameters have no
+// meaning for this engine and are ignored.
+#pragma once
+
+#include "db_driver.h"
+
+#include <string>
+#include <string_view>
+
+// Oracle words that SQLite spells differently, rewritten outside literals
+// and quoted names: a bare SYSDATE becomes the call SYSDATE().
+std::string Sqlite_RewriteOracleWords(std::string_view Sql);
+
+// The file path an alias names ("sqlite:PATH" gives PATH).
+std::string Sqlite_PathOfAlias(const std::string& Database);
