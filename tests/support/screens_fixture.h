@@ -1,0 +1,114 @@
+// A test with the whole program's screens, created as at program start in a
+// settings folder of its own, with the user-interface recorder answering
+// every dialog. Settings files can be prepared before the screens exist.
+#pragma once
+
+#include "appsettings.h"
+#include "cs_com6b.h"
+#include "cs_globals.h"
+#include "cs_sjis.h"
+#include "cs_ui.h"
+#include "dminput.h"
+#include "fmabout.h"
+#include "formalias.h"
+#include "formdispformat.h"
+#include "formmemo.h"
+#include "formsmake.h"
+#include "formtblinf.h"
+#include "formtblmntdbex.h"
+#include "program.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QDialog>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <string>
+#include <unistd.h>
+
+class TScreensTest : public ::testing::Test {
+protected:
+    TScreensTest()
+    {
+        std::string Pattern = (std::filesystem::temp_directory_path() / "tblmnt-screens-XXXXXX").string();
+        if (!mkdtemp(Pattern.data())) std::abort();
+        Root = Pattern;
+        Base = Root + "/base";
+        OldDir = std::filesystem::current_path();
+        setenv("TBLMNT_BASE", Base.c_str(), 1);
+        setenv("XDG_CONFIG_HOME", (Root + "/config").c_str(), 1);
+        unsetenv("TNS_ADMIN");
+        unsetenv("ORACLE_HOME");
+    }
+
+    ~TScreensTest() override
+    {
+        DeleteScreens();
+        std::filesystem::current_path(OldDir);
+        unsetenv("TBLMNT_BASE");
+        unsetenv("XDG_CONFIG_HOME");
+        std::error_code Ignored;
+        std::filesystem::remove_all(Root, Ignored);
+    }
+
+    void CreateScreens() { TblMnt_CreateScreens(); }
+
+    void DeleteScreens()
+    {
+        delete FormTblMntDbEx;   // the other screens are its children
+        FormTblMntDbEx = nullptr;
+        FormAlias = nullptr;
+        FormTblInf = nullptr;
+        FormMemo = nullptr;
+        FormSMake = nullptr;
+        FMAbout = nullptr;
+        FormDispFormat = nullptr;
+        delete DMInput;
+        DMInput = nullptr;
+    }
+
+    // A settings file under the base path (created with its folder).
+    std::string SettingsFile(const std::string& Name) const { return Base + "/ENV/" + Name; }
+    void WriteSetting(const std::string& Name, const char* Section, const char* Key, const std::string& Utf8Value)
+    {
+        std::filesystem::create_directories(Base + "/ENV");
+        Cs_IniWrite(SettingsFile(Name), Section, Key, Cs_Utf8ToSjis(Utf8Value));
+    }
+    std::string ReadSetting(const std::string& Name, const char* Section, const char* Key) const
+    {
+        return Cs_SjisToUtf8(Cs_IniRead(SettingsFile(Name), Section, Key, "<missing>"));
+    }
+    static std::string FileBytes(const std::string& Path)
+    {
+        std::ifstream In(Path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(In), {});
+    }
+
+    // Lets events run until Done() holds or Milliseconds pass; true when done.
+    static bool WaitFor(const std::function<bool()>& Done, int Milliseconds = 5000)
+    {
+        QDeadlineTimer Deadline(Milliseconds);
+        while (!Done()) {
+            if (Deadline.hasExpired()) return false;
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        }
+        return true;
+    }
+
+    std::vector<std::string> MessagesUtf8() const
+    {
+        std::vector<std::string> Result;
+        for (const std::string& Text : Ui.Texts()) Result.push_back(Cs_SjisToUtf8(Text));
+        return Result;
+    }
+
+    std::string Root;
+    std::string Base;
+    std::filesystem::path OldDir;
+    TUiRecorder Ui;
+};
