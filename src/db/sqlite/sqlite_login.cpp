@@ -76,8 +76,10 @@ std::string Sqlite_CheckLogin(sqlite3* Db, const std::string& Path, const std::s
     if (Rc == SQLITE_NOTADB)
         throw EDatabaseError("The file " + Path + " is not a database file.");
     if (Rc != SQLITE_OK) {
-        const int Primary = Rc & 0xFF;
-        if (Primary == SQLITE_BUSY || Primary == SQLITE_LOCKED) Sqlite_Raise(Db, Rc);
+        // Only a missing owner table means "some other database"; anything
+        // else (a lock, a damaged file) is reported as the engine says it.
+        const std::string Why = sqlite3_errmsg(Db);
+        if (Why.rfind("no such table", 0) != 0) Sqlite_Raise(Db, Rc);
         throw EDatabaseError("The file " + Path + " is not a TblMnt database (it has no owner record); create one with"
                              " tblmnt --create-database PATH --user NAME.");
     }
