@@ -86,6 +86,7 @@ void TMCCBoxEx::ApplyColumns()
         FView->setColumnHidden(C, C >= FColumns.size());
         if (C < FColumns.size()) FView->setColumnWidth(C, qMax(0, FColumns[C].Width));
     }
+    FView->verticalHeader()->setMinimumSectionSize(1);
     FView->verticalHeader()->setDefaultSectionSize(FView->fontMetrics().height() + 2);
 }
 

@@ -184,6 +184,7 @@ bool TScrollBoxEx::eventFilter(QObject* Watched, QEvent* Event)
 
 bool TScrollBoxEx::HandleKey(QWidget* Receiver, QKeyEvent* Event)
 {
+    if (FForwarding) return false;
     FlushPlacements();
     QWidget* Field = FieldOf(Receiver);
     if (!Field) return false; // not in the order: standard handling
@@ -240,13 +241,21 @@ bool TScrollBoxEx::HandleKey(QWidget* Receiver, QKeyEvent* Event)
     } else {
         // 8: other keys go to the control; function keys also to the form.
         const bool Function = (Key >= Qt::Key_F1 && Key <= Qt::Key_F24) || Key == Qt::Key_Escape;
-        if (FFunctionFlg && Function && window() != this)
+        if (!FFunctionFlg || !Function || window() == this) return false;
+        // The control handles the key first; a key it ignores travels on to
+        // the form by itself, one it used is posted there.
+        QKeyEvent Copy(QEvent::KeyPress, Key, Event->modifiers(), Event->text(), Event->isAutoRepeat(), Event->count());
+        FForwarding = true;
+        QCoreApplication::sendEvent(Receiver, &Copy);
+        FForwarding = false;
+        if (Copy.isAccepted())
             QCoreApplication::postEvent(window(), new QKeyEvent(QEvent::KeyPress, Key, Event->modifiers()));
-        return false;
+        return true;
     }
 
-    if (Direction == TMove::Prior && FPriorStop && Field == FPriorStop) return false;
-    if (Direction == TMove::Next && FNextStop && Field == FNextStop) return false;
+    // A stop keeps the focus where it is; the key is used up.
+    if (Direction == TMove::Prior && FPriorStop && Field == FPriorStop) return true;
+    if (Direction == TMove::Next && FNextStop && Field == FNextStop) return true;
     return Move(Field, Direction);
 }
 

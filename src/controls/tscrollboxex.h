@@ -130,4 +130,5 @@ private:
     QPointer<QWidget> FPriorName, FNextName, FPriorStop, FNextStop;
     TColoured FColoured;
     bool FDestroying = false;
+    bool FForwarding = false; // a function key is being handed to its control
 };
