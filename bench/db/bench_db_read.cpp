@@ -26,6 +26,7 @@
 #include <fcntl.h>
 #include <spawn.h>
 #include <string>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -72,8 +73,13 @@ void Cleanup()
         for (const char* Suffix : {"", "-wal", "-shm"}) ::unlink((g_File + Suffix).c_str());
 }
 
-// Runs the sqlite3 shell with its output thrown away; seconds taken.
-double RunShell(const std::vector<std::string>& Args)
+struct TShellRun {
+    double Wall = 0;   // seconds
+    double Cpu = 0;    // seconds of user and system time of the shell
+};
+
+// Runs the sqlite3 shell with its output thrown away.
+TShellRun RunShell(const std::vector<std::string>& Args)
 {
     std::vector<char*> Argv;
     std::vector<std::string> Copy = Args;
@@ -89,14 +95,32 @@ double RunShell(const std::vector<std::string>& Args)
         std::exit(1);
     }
     int Status = 0;
-    ::waitpid(Pid, &Status, 0);
+    rusage Usage{};
+    ::wait4(Pid, &Status, 0, &Usage);
     const auto End = std::chrono::steady_clock::now();
     posix_spawn_file_actions_destroy(&Actions);
     if (!WIFEXITED(Status) || WEXITSTATUS(Status) != 0) {
         std::fprintf(stderr, "sqlite3 failed\n");
         std::exit(1);
     }
-    return std::chrono::duration<double>(End - Start).count();
+    TShellRun Run;
+    Run.Wall = std::chrono::duration<double>(End - Start).count();
+    Run.Cpu = static_cast<double>(Usage.ru_utime.tv_sec + Usage.ru_stime.tv_sec)
+              + static_cast<double>(Usage.ru_utime.tv_usec + Usage.ru_stime.tv_usec) / 1e6;
+    return Run;
+}
+
+// Times the shell by wall clock; its own CPU time goes to the counter
+// shell_cpu_ms, to be read next to the layer's CPU column on a busy machine.
+void TimeShell(benchmark::State& State, const std::vector<std::string>& Args)
+{
+    double Cpu = 0;
+    for (auto _ : State) {
+        const TShellRun Run = RunShell(Args);
+        State.SetIterationTime(Run.Wall);
+        Cpu += Run.Cpu;
+    }
+    State.counters["shell_cpu_ms"] = Cpu * 1000.0 / static_cast<double>(State.iterations());
 }
 
 // Reads up to Limit rows (all when Limit < 0), every field as text.
@@ -124,12 +148,12 @@ void BM_Layer_First50(benchmark::State& State)
 
 void BM_Shell_First50(benchmark::State& State)
 {
-    for (auto _ : State) State.SetIterationTime(RunShell({"sqlite3", g_File, std::string(OrderedQuery) + " LIMIT 50"}));
+    TimeShell(State, {"sqlite3", g_File, std::string(OrderedQuery) + " LIMIT 50"});
 }
 
 void BM_Shell_Startup(benchmark::State& State)
 {
-    for (auto _ : State) State.SetIterationTime(RunShell({"sqlite3", g_File, "SELECT 1"}));
+    TimeShell(State, {"sqlite3", g_File, "SELECT 1"});
 }
 
 void BM_Layer_FullRead(benchmark::State& State)
@@ -149,7 +173,7 @@ void BM_Layer_FullRead(benchmark::State& State)
 
 void BM_Shell_FullCsv(benchmark::State& State)
 {
-    for (auto _ : State) State.SetIterationTime(RunShell({"sqlite3", "-csv", g_File, FullQuery}));
+    TimeShell(State, {"sqlite3", "-csv", g_File, FullQuery});
 }
 
 BENCHMARK(BM_Layer_First50)->Unit(benchmark::kMicrosecond);

@@ -339,7 +339,10 @@ public:
 
         sqlite3* Db = nullptr;
         // Without SQLITE_OPEN_CREATE: a mistyped path must not leave a new file.
-        const int Rc = sqlite3_open_v2(Path.c_str(), &Db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_EXRESCODE, nullptr);
+        // NOMUTEX: a session is used by one thread only (the user-interface
+        // thread), so SQLite's per-call locking would be pure cost.
+        const int Rc = sqlite3_open_v2(Path.c_str(), &Db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_EXRESCODE | SQLITE_OPEN_NOMUTEX,
+                                       nullptr);
         if (Rc != SQLITE_OK) {
             std::string Why = Db ? sqlite3_errmsg(Db) : sqlite3_errstr(Rc);
             sqlite3_close_v2(Db);
