@@ -1,4 +1,4 @@
-// Part 1.1 on Linux: where the settings live.
+// Where the settings live on Linux.
 //
 // BasePath (cs_globals.h) is $TBLMNT_BASE when that is set and not empty,
 // otherwise $XDG_CONFIG_HOME (when absolute; else ~/.config) + "/" + the
@@ -40,7 +40,7 @@ TAppSetupResult App_SetupSettingsFolder(const std::string& Base);
 // rest of its settings steps.
 TAppSetupResult App_InitBasePath(const std::string& ProgramFile = "");
 
-// A settings file of the specification: Tail as the specification writes it
+// A settings file by its Windows-style tail: Tail as the screens name it
 // ("\ENV\ENV.ini", "\ENV\Memo3.ini") becomes Base + "/ENV/ENV.ini". Each
 // backslash of Tail (never a trail byte of a double-byte character) becomes
 // "/". The one-argument form uses the global BasePath.

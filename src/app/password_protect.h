@@ -1,5 +1,5 @@
-// Protection of the password stored under "PASS" in "\ENV\USER.ini" (Part 1.1,
-// "left to the implementer"; design.md: libsodium secretbox).
+// Protection of the password stored under "PASS" in "\ENV\USER.ini",
+// with libsodium secretbox.
 //
 // A protected value is the marker "{TBLMNT-SB1}" followed by the standard
 // base64 form of a random 24-byte nonce and the secretbox of the password's

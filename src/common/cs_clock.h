@@ -1,4 +1,4 @@
-// The one replaceable clock of the date routines (Part 4.2).
+// The one replaceable clock of the date routines.
 //
 // Cs_NowText and Cs_ParseDate ask this clock for "now": the current local
 // date and time as a date-time value (day count from 1899-12-30, time of day

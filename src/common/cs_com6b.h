@@ -46,7 +46,7 @@ struct TFS_Inf {
     int32_t FileSize = 0;
     int32_t Consumed = 0;
     // Read buffer: the file is read in large blocks; the results are exactly
-    // those of the specification's 4-byte pieces (see cs_file.cpp).
+    // those of the documented 4-byte pieces (see cs_file.cpp).
     std::string Buffer;
     size_t BufferPos = 0;      // next unconsumed byte of Buffer
     int64_t PieceOffset = 0;   // offset of Buffer[0], counted from the end of the header

@@ -1,7 +1,7 @@
-// Part 4.2: the date routines (Cs_FormatDate, Cs_NowText, Cs_ParseDateTime,
+// The date routines (Cs_FormatDate, Cs_NowText, Cs_ParseDateTime,
 // Cs_ParseDate, Cs_TextToDate) and their calendar helpers.
 //
-// Choices where the specification leaves them open:
+// Choices where the design leaves them open:
 //
 // * Japanese eras ("gg", "e", "ee") come from the table below of the real
 //   first days (Gregorian) of each era's year 1. 明治 starts on 1868-01-25:
@@ -17,12 +17,12 @@
 //   year whose last two digits are 00-49, 00-49 fall in the current century
 //   and 50-99 in the one before; in a year ending 50-99, 00-49 fall in the
 //   next century and 50-99 in the current one. In 2000-2049 that is
-//   00-49 -> 2000-2049 and 50-99 -> 1950-1999, the pivot the specification's
-//   own "year below 50 gets 36525 days" rule assumes, and a date typed here
+//   00-49 -> 2000-2049 and 50-99 -> 1950-1999, the pivot that the
+//   "year below 50 gets 36525 days" rule assumes, and a date typed here
 //   means the same as the same text given to the Oracle database with an RR
 //   mask. Only years written with one or two digits are completed.
 //
-// * Pattern tokens are the lower-case ones of the Part 4.2 table, matched
+// * Pattern tokens are the lower-case ones of the date pattern table, matched
 //   longest first and case-sensitively; every other byte (a double-byte
 //   character as a whole) is copied unchanged.
 //
@@ -44,7 +44,7 @@
 //   "AM"/"PM") before or after; with AM/PM the hour must be 1 to 12.
 //
 // * Cs_ParseDateTime skips all leading blanks before taking its first field
-//   (the specification says leading blanks are skipped; Cs_NextField alone
+//   (the rules say leading blanks are skipped; Cs_NextField alone
 //   skips only one blank separator).
 // * A date part and a time part are composed with the negative-day convention
 //   of cs_date.h (for days before 1899-12-30 the time is subtracted), so the
@@ -127,7 +127,7 @@ int EraIndex(const TDateTimeParts& P)
     return Found;
 }
 
-// Formats a value under a pattern of the token language of Part 4.2.
+// Formats a value under a pattern of the token language.
 std::string FormatPattern(double Value, const std::string& Pattern)
 {
     const TFormatSettings& S = Cs_FormatSettings();
@@ -420,7 +420,7 @@ const std::vector<TJapaneseEra>& Cs_JapaneseEras()
 int64_t Cs_PageCounter() { return g_PageCounter.load(); }
 void Cs_SetPageCounter(int64_t Value) { g_PageCounter.store(Value); }
 
-// ---- Part 4.2 routines -------------------------------------------------------
+// ---- The date routines -------------------------------------------------------
 
 std::string Cs_FormatDate(const std::string& Value, const std::string& Code)
 {

@@ -1,4 +1,4 @@
-// Date-time values and the helpers behind the date routines of Part 4.2
+// Date-time values and the helpers behind the date routines
 // (Cs_FormatDate, Cs_NowText, Cs_ParseDateTime, Cs_ParseDate, Cs_TextToDate,
 // declared in cs_com6b.h).
 //

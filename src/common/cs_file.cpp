@@ -1,6 +1,6 @@
-// Part 4.4: text file access and the small file and environment routines.
+// Text file access and the small file and environment routines.
 //
-// Linux adaptations (issue 2):
+// Linux adaptations:
 // - Cs_PathList splits PATH at ":"; Cs_AddPathDelim appends "/".
 // - The "full name" of the missing-file message: a name longer than two bytes
 //   that does not start with "/" (a relative name) gets the current directory
@@ -13,7 +13,7 @@
 // - "File exists" means what the Windows test meant: the name exists and is
 //   not a directory.
 //
-// Cs_FTRead, text mode. The specification reads 4-byte pieces, cuts each piece
+// Cs_FTRead, text mode. The reader works on 4-byte pieces, cuts each piece
 // at its first NUL byte, ends a line at CR, consumes an LF directly after a CR
 // (peeking into the next piece when the CR ends its piece) and drops every
 // other LF. An LF after a CR and a lone LF thus have the same effect (neither

@@ -1,4 +1,4 @@
-// The program-wide format settings record (Part 9.1, Data model).
+// The program-wide format settings record.
 //
 // One record for the whole run. It starts from the Japanese regional defaults
 // the system was made for (not from the POSIX locale, whose C default has the

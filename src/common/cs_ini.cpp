@@ -1,4 +1,4 @@
-// Part 1.1: the settings routines Cs_IniRead and Cs_IniWrite, with the
+// The settings routines Cs_IniRead and Cs_IniWrite, with the
 // semantics of the Windows INI functions on CP932 files.
 //
 // - Layout: "[Section]" lines and "Key=Value" lines. Lines end in CR LF; LF

@@ -1,8 +1,8 @@
-// Part 4.3: SQL literal generation by column type, and Cs_FormatValue.
+// SQL literal generation by column type, and Cs_FormatValue.
 //
 // A time part that cannot be read raises EConvertError (cs_date.h) inside
 // Cs_FormatDate; it travels to the caller of the literal routine unhandled,
-// as the specification says. Nothing else is thrown.
+// as the rules say. Nothing else is thrown.
 //
 // Choice left open: the Paradox form of a "BL" value is the empty text (the
 // Paradox routine produces no text for it, like any code outside its table).

@@ -1,21 +1,20 @@
-// Part 4.2: number and text formatting (Cs_FormatNumber, Cs_NormalizeNumber,
+// Number and text formatting (Cs_FormatNumber, Cs_NormalizeNumber,
 // Cs_FormatText).
 //
-// Choices where the specification leaves them open:
+// Choices where the design leaves them open:
 //
 // * Masks and number texts of any length are accepted: the output is always
-//   exactly as long as the mask (the "at most 30 characters" of the
-//   specification is the length the screens use, not a limit that cuts or
-//   refuses). Integer digits that do not fit give the "*" overflow; fraction
+//   exactly as long as the mask (the "at most 30 characters" of a mask
+//   is the length the screens use, not a limit that cuts or refuses). Integer digits that do not fit give the "*" overflow; fraction
 //   digits beyond the mask are cut off. Work is linear in the lengths.
 // * Overflow is final: when the integer digits do not fit (step 8) the whole
 //   result is "*" (no point or fraction digits are written over it), which
-//   is what the failure handling of Part 4.2 states ("reports overflow only by
+//   is what the failure handling states ("reports overflow only by
 //   filling the output with *").
 // * The mask characters ",", "." and the backslash currency sign are the fixed
-//   characters of the specification's mask table, not the separator settings.
+//   characters of the documented mask table, not the separator settings.
 // * Texts are handled byte by byte, as the mask table describes positions.
-// * Cs_NormalizeNumber: besides the results the specification lists (".",
+// * Cs_NormalizeNumber: besides the results the design lists (".",
 //   "..", "-0", "-" -> "0"), any result that holds no digit at all ("+",
 //   "-.", "+.") becomes "0", so the routine always returns an SQL number.
 #include "cs_com6b.h"
@@ -167,7 +166,7 @@ std::string Cs_NormalizeNumber(const std::string& Text)
 
 std::string Cs_FormatText(const std::string& Value, const std::string& LengthSpec)
 {
-    // The spec read as a whole number: optional blanks, optional sign, digits.
+    // The length spec read as a whole number: optional blanks, optional sign, digits.
     long long N = 0;
     {
         size_t I = 0;

@@ -1,4 +1,4 @@
-// Part 4.1: text routines on Shift-JIS byte strings.
+// Text routines on Shift-JIS byte strings.
 //
 // Every routine here works on bytes; a double-byte character (lead byte
 // 0x81-0x9F / 0xE0-0xFC and one trail byte) is never split, mapped or matched
@@ -37,7 +37,7 @@ size_t FindDbcs(const std::string& Text, const std::string& Sub, size_t From)
 
 int Cs_PosFrom(const std::string& Text, const std::string& Sub, int Start)
 {
-    // A Start below 1 is taken as 1 (the specification asks for 1 or more).
+    // A Start below 1 is taken as 1 (the design asks for 1 or more).
     if (Start < 1) Start = 1;
     if (Text.size() < static_cast<size_t>(Start)) return 0;
     size_t Found = FindDbcs(Text, Sub, static_cast<size_t>(Start) - 1);
@@ -90,7 +90,7 @@ std::string Cs_Capitalize(const std::string& Text)
     return Lower;
 }
 
-// The "locale collation" of the specification is replaced by a deterministic
+// The "locale collation" of the design is replaced by a deterministic
 // byte-wise comparison (unsigned bytes, a shorter text that is a prefix of the
 // longer one sorts first). Every caller only tests the result for 0.
 int Cs_CompareStr(const std::string& A, const std::string& B, const std::string& Options)
@@ -123,7 +123,7 @@ int Cs_CompareStr(const std::string& A, const std::string& B, const std::string&
     return C < 0 ? -1 : 1;
 }
 
-// Same result as the specification's loop (search, splice, go on behind the
+// Same result as the documented loop (search, splice, go on behind the
 // inserted text), done in one pass: the text behind an inserted New is always
 // the untouched rest of Text, and the search there starts on that rest's first
 // byte, so searching Text from the end of each occurrence is the same search.

@@ -1,4 +1,4 @@
-// Part 1.1 on Linux: BasePath, the settings folder, settings file names.
+// On Linux: BasePath, the settings folder, settings file names.
 #include "appsettings.h"
 #include "cs_com6b.h"
 #include "cs_globals.h"
@@ -110,7 +110,7 @@ TEST(SettingsFolder, InitSetsBasePath)
     BasePath.clear();
 }
 
-TEST(SettingsFile, TailsOfTheSpecification)
+TEST(SettingsFile, WindowsStyleTails)
 {
     EXPECT_EQ(App_SettingsFile("/b", "\\ENV\\ENV.ini"), "/b/ENV/ENV.ini");
     EXPECT_EQ(App_SettingsFile("/b/", "\\ENV\\USER.ini"), "/b/ENV/USER.ini");

@@ -1,4 +1,4 @@
-// Part 4.4: text file access, file and environment routines.
+// Text file access, file and environment routines.
 #include "cs_com6b.h"
 #include "cs_message.h"
 #include "cs_sjis.h"
@@ -16,7 +16,7 @@ namespace {
 const std::string MsgMissing = Cs_Utf8ToSjis("*E:ファイルが存在しません。(Cs_FTOpen:");
 const std::string MsgClose = Cs_Utf8ToSjis("*E:Cs_FTCloseでエラーが発生しました。");
 
-// The specification's text-mode reader, literally: 4-byte pieces, each cut at
+// the design's text-mode reader, literally: 4-byte pieces, each cut at
 // its first NUL, a carry-over, an LF after a CR looked up in the next piece.
 struct TRefFile {
     std::FILE* F = nullptr;
@@ -507,7 +507,7 @@ TEST(FTClose, NotOpenedIsFine)
 
 // ---- Cs_NextField ------------------------------------------------------------------
 
-TEST(NextField, SpecificationExamples)
+TEST(NextField, DocumentedExamples)
 {
     int P = 1;
     EXPECT_EQ(Cs_NextField("ab,cd", P, ','), "ab");

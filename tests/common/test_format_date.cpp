@@ -1,4 +1,4 @@
-// Part 4.2: dates (Cs_FormatDate, Cs_NowText, Cs_ParseDateTime, Cs_ParseDate,
+// Dates (Cs_FormatDate, Cs_NowText, Cs_ParseDateTime, Cs_ParseDate,
 // Cs_TextToDate), the format settings record and the replaceable clock.
 #include "cs_com6b.h"
 #include "cs_globals.h"
@@ -225,7 +225,7 @@ TEST_F(FormatTest, SettingChangesApplyAtOnce)
     EXPECT_EQ(Cs_NowText("Cns_YYYYMMDD"), Sj("2025年06月02日"));  // fixed kanji
     EXPECT_EQ(Cs_TextToDate("2024-02-29"), Day(2024, 2, 29));
     EXPECT_THROW(Cs_TextToDate("2024/02/29"), EConvertError);
-    // The time part is still recognised by ":" (Part 4.2) but read with the setting.
+    // The time part is still recognised by ":" but read with the setting.
     EXPECT_THROW(Cs_ParseDateTime("13:04"), EConvertError);
     S.TimeSeparator = ':';
     S.TimePMString = Sj("夕");

@@ -1,5 +1,5 @@
-// Part 4.2: Cs_FormatNumber, Cs_NormalizeNumber, Cs_FormatText, and
-// Cs_FormatValue of Part 4.3.
+// Cs_FormatNumber, Cs_NormalizeNumber, Cs_FormatText, and
+// Cs_FormatValue.
 #include "cs_com6b.h"
 #include "test_format_support.h"
 
@@ -7,7 +7,7 @@
 
 namespace {
 
-// "_" stands for one blank in the expected texts (the specification's "·").
+// "_" stands for one blank in the expected texts (the documented "·").
 std::string B(std::string Text)
 {
     for (char& C : Text)
@@ -21,7 +21,7 @@ struct NumberCase {
 
 } // namespace
 
-TEST(FormatNumber, SpecificationTable)
+TEST(FormatNumber, DocumentedTable)
 {
     const std::vector<NumberCase> Cases = {
         {"1234", "", "______1234"},
@@ -101,7 +101,7 @@ TEST(FormatNumber, LongMasksAndNumbers)
     EXPECT_EQ(Cs_FormatNumber(Huge, "ZZ9"), "***");
 }
 
-TEST(NormalizeNumber, SpecificationList)
+TEST(NormalizeNumber, DocumentedList)
 {
     const std::vector<std::pair<std::string, std::string>> Cases = {
         {"1,234", "1234"},   {"007", "7"},          {"-007", "-7"},   {".5", "0.5"},
@@ -128,7 +128,7 @@ TEST(FormatText, LengthSpecs)
     EXPECT_EQ(Cs_FormatText(Value, "XXXX"), std::string(4, 'a'));
     EXPECT_EQ(Cs_FormatText(Value, "XXXXXXXX"), std::string(8, 'a'));
     EXPECT_EQ(Cs_FormatText(Value, ""), std::string(128, 'a'));
-    EXPECT_EQ(Cs_FormatText(Value, "0"), "a");            // 0 is not above 0: the spec's own length
+    EXPECT_EQ(Cs_FormatText(Value, "0"), "a");            // 0 is not above 0: the value's own length
     EXPECT_EQ(Cs_FormatText(Value, "-5"), "aa");
     EXPECT_EQ(Cs_FormatText(Value, "10x"), "aaa");        // not a whole number
     EXPECT_EQ(Cs_FormatText(Value, "99999999999999999999"), std::string(20, 'a'));

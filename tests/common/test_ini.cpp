@@ -1,4 +1,4 @@
-// Part 1.1: Cs_IniRead / Cs_IniWrite.
+// Cs_IniRead / Cs_IniWrite.
 #include "cs_com6b.h"
 #include "cs_sjis.h"
 #include "test_tempdir.h"

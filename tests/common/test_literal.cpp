@@ -1,4 +1,4 @@
-// Part 4.3: SQL literals by type code in the three dialects.
+// SQL literals by type code in the three dialects.
 #include "cs_com6b.h"
 #include "test_format_support.h"
 

@@ -1,4 +1,4 @@
-// Part 4.1: the text routines.
+// The text routines.
 #include "cs_com6b.h"
 
 #include <climits>
@@ -21,7 +21,7 @@ std::string Bytes(std::initializer_list<int> L)
     return S;
 }
 
-// The specification's Cs_PosFrom, literally: tail, walk, candidates.
+// the design's Cs_PosFrom, literally: tail, walk, candidates.
 int RefPosFrom(const std::string& Text, const std::string& Sub, int Start)
 {
     if (static_cast<int>(Text.size()) < Start) return 0;
@@ -35,7 +35,7 @@ int RefPosFrom(const std::string& Text, const std::string& Sub, int Start)
     return 0;
 }
 
-// The specification's Cs_ReplaceAll loop, literally.
+// the design's Cs_ReplaceAll loop, literally.
 std::string RefReplaceAll(const std::string& Text, const std::string& Old, const std::string& New)
 {
     if (Old == New) return Text;
@@ -299,7 +299,7 @@ TEST(KeepDigits, OnlyAsciiDigits)
 
 // ---- Cs_CopyDbcs -------------------------------------------------------------------
 
-TEST(CopyDbcs, SpecificationExamples)
+TEST(CopyDbcs, DocumentedExamples)
 {
     const std::string T = "A" + A_ + "B";
     EXPECT_EQ(Cs_CopyDbcs(T, 1, 2), "A ");
