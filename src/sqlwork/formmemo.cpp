@@ -610,6 +610,8 @@ bool TFormMemo::Memo1KeyDown(QKeyEvent* Event)
 bool TFormMemo::Memo1KeyPress(QKeyEvent* Event)
 {
     if (Event->key() == Qt::Key_Tab || Event->key() == Qt::Key_Backtab || Event->key() == Qt::Key_Delete) return false;
+    // Alt with a key is a menu or button key, never a typed character.
+    if (Event->modifiers() & (Qt::AltModifier | Qt::MetaModifier)) return false;
     const QString Text = Event->text();
     if (Text.isEmpty()) return false;
     const unsigned Code = Text.at(0).unicode();

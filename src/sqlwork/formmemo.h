@@ -17,6 +17,7 @@
 class QAction;
 class QCheckBox;
 class QComboBox;
+class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class QMenuBar;
@@ -145,8 +146,8 @@ private:
     // The common write procedure; false when nothing was written.
     bool WriteSql(TWriteTarget Target);
     void SaveFromKeyboard();
-    bool Memo1KeyDown(class QKeyEvent* Event);
-    bool Memo1KeyPress(class QKeyEvent* Event);
+    bool Memo1KeyDown(QKeyEvent* Event);
+    bool Memo1KeyPress(QKeyEvent* Event);
     std::vector<std::string> ColumnItems() const;
     void ShowFileError(const char* Utf8Format, const QString& FileName, const std::string& Reason);
 

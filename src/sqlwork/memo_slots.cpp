@@ -3,6 +3,9 @@
 #include "cs_sjis.h"
 #include "sql_file.h"
 
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <stdexcept>
 #include <utility>
 
@@ -43,7 +46,19 @@ bool LoadSlotFile(const std::string& FileName, std::string& Text)
     return true;
 }
 
+// Written beside the slot file and renamed over it, so a failure part-way
+// (a full disk at the program's close) leaves the old slot intact.
 bool SaveSlotFile(const std::string& FileName, const std::string& Text, std::string& Error)
 {
-    return WriteTextLines(FileName, SplitLines(Cs_Utf8ToSjis(Text)), Error);
+    const std::string Temporary = FileName + ".tmp";
+    if (!WriteTextLines(Temporary, SplitLines(Cs_Utf8ToSjis(Text)), Error)) {
+        std::remove(Temporary.c_str());
+        return false;
+    }
+    if (std::rename(Temporary.c_str(), FileName.c_str()) != 0) {
+        Error = std::strerror(errno);
+        std::remove(Temporary.c_str());
+        return false;
+    }
+    return true;
 }

@@ -26,5 +26,6 @@ private:
 // (Cs_NativeName of a Shift-JIS name).
 // False when the file does not exist or cannot be read (Text unchanged).
 bool LoadSlotFile(const std::string& FileName, std::string& Text);
-// Rewrites the file from Text; an empty slot gives an empty file.
+// Replaces the file by one made from Text (an empty slot gives an empty
+// file); on failure the old file stays as it was.
 bool SaveSlotFile(const std::string& FileName, const std::string& Text, std::string& Error);

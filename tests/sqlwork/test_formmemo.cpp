@@ -274,8 +274,9 @@ TEST_F(FormMemoTest, CtrlKeysAreConsumedAndControlCharactersDropped)
 TEST_F(FormMemoTest, OverwriteModeAndTheInsertKey)
 {
     TFormMemo& F = Make();
-    QTest::keyRelease(F.Memo1, Qt::Key_Insert);
+    QTest::keyClick(F.Memo1, Qt::Key_Insert);
     ASSERT_TRUE(F.CheckBoxOver->isChecked());
+    EXPECT_FALSE(F.Memo1->overwriteMode());  // the check box alone decides
     SetText(QString::fromUtf8("ab\n表c"));
     SetCaret(0);
     QTest::keyClicks(F.Memo1, "X");

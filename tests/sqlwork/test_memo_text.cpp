@@ -235,6 +235,17 @@ TEST(SlotFiles, RoundTripAndEmptySlotGivesEmptyFile)
     EXPECT_EQ(Text, "unchanged");
 }
 
+TEST(SlotFiles, FailedSaveLeavesTheOldFile)
+{
+    TempDir Dir;
+    std::string Error;
+    ASSERT_TRUE(SaveSlotFile(Dir.File("Memo4.ini"), "old", Error));
+    std::filesystem::create_directory(Dir.File("Memo4.ini.tmp"));  // the new file cannot be made
+    EXPECT_FALSE(SaveSlotFile(Dir.File("Memo4.ini"), "new", Error));
+    EXPECT_FALSE(Error.empty());
+    EXPECT_EQ(FileBytes(Dir.File("Memo4.ini")), "old\r\n");
+}
+
 TEST(Keywords, DateTextsUseTheSeparatorsOfTheFormatSettings)
 {
     double At = 0;
