@@ -180,6 +180,22 @@ TEST_F(OracleFace, CommentsAppearInTheDictionaryViews)
               (std::vector<std::vector<std::string>>{{"<null>"}}));
 }
 
+TEST_F(OracleFace, ATableMadeAgainDoesNotInheritTheCommentsOfTheDroppedOne)
+{
+    TMessageRecorder Messages;
+    ASSERT_TRUE(ExecRoutine("comment on table EMP is '社員マスタ'"));
+    ASSERT_TRUE(ExecRoutine("comment on column EMP.ENAME is '氏名'"));
+    ASSERT_TRUE(ExecRoutine("comment on table V_EMP is '社員一覧'"));
+    EXPECT_FALSE(ExecRoutine("DROP TABLE NOPE"));   // a failed drop forgets nothing
+    ASSERT_TRUE(ExecRoutine("drop table emp"));
+    ASSERT_TRUE(ExecRoutine("CREATE TABLE EMP (EMPNO NUMBER(4), ENAME VARCHAR2(10))"));
+    EXPECT_EQ(Rows("SELECT TABLE_NAME, COMMENTS FROM USER_TAB_COMMENTS ORDER BY TABLE_NAME"),
+              (std::vector<std::vector<std::string>>{{"EMP", "<null>"}, {"V_EMP", "社員一覧"}}));
+    EXPECT_EQ(Rows("SELECT COUNT(*) FROM USER_COL_COMMENTS WHERE COMMENTS IS NOT NULL"),
+              (std::vector<std::vector<std::string>>{{"0"}}));
+    EXPECT_EQ(Messages.Messages.size(), 1u);
+}
+
 TEST_F(OracleFace, MalformedCommentStatementsAreRefusedWithOracleTexts)
 {
     const std::pair<const char*, const char*> Cases[] = {

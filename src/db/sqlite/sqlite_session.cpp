@@ -39,7 +39,10 @@ bool LooksLikeDate(std::string_view V)
 
 class TSqliteCursor : public TDbCursor {
 public:
-    TSqliteCursor(sqlite3* Db, sqlite3_stmt* Stmt, int BusyTimeoutMs) : Db(Db), Stmt(Stmt), BusyTimeoutMs(BusyTimeoutMs) {}
+    TSqliteCursor(sqlite3* Db, sqlite3_stmt* Stmt, int BusyTimeoutMs, std::string DroppedObject)
+        : Db(Db), Stmt(Stmt), BusyTimeoutMs(BusyTimeoutMs), DroppedObject(std::move(DroppedObject))
+    {
+    }
     ~TSqliteCursor() override { sqlite3_finalize(Stmt); }
     TSqliteCursor(const TSqliteCursor&) = delete;
     TSqliteCursor& operator=(const TSqliteCursor&) = delete;
@@ -74,13 +77,20 @@ public:
         HasRow = false;
         Affected = 0;
         if (ReturnsRows()) return;
-        const int Rc = sqlite3_step(Stmt);
-        if (Rc != SQLITE_DONE && Rc != SQLITE_ROW) {
-            sqlite3_reset(Stmt);
-            Sqlite_Raise(Db, Rc, BusyTimeoutMs);
+        if (DroppedObject.empty()) {
+            Step();
+            return;
         }
-        Affected = sqlite3_changes64(Db);
-        sqlite3_reset(Stmt);
+        // The object and its comments go together or not at all.
+        Sqlite_Exec(Db, "SAVEPOINT TBLMNT_DROP", BusyTimeoutMs);
+        try {
+            Step();
+            Sqlite_ForgetComments(Db, DroppedObject, BusyTimeoutMs);
+            Sqlite_Exec(Db, "RELEASE TBLMNT_DROP", BusyTimeoutMs);
+        } catch (...) {
+            sqlite3_exec(Db, "ROLLBACK TO TBLMNT_DROP; RELEASE TBLMNT_DROP", nullptr, nullptr, nullptr);
+            throw;
+        }
     }
 
     bool ReturnsRows() const override { return sqlite3_column_count(Stmt) > 0; }
@@ -147,9 +157,22 @@ public:
     int64_t RowsAffected() const override { return Affected; }
 
 private:
+    // Runs a statement that returns no rows.
+    void Step()
+    {
+        const int Rc = sqlite3_step(Stmt);
+        if (Rc != SQLITE_DONE && Rc != SQLITE_ROW) {
+            sqlite3_reset(Stmt);
+            Sqlite_Raise(Db, Rc, BusyTimeoutMs);
+        }
+        Affected = sqlite3_changes64(Db);
+        sqlite3_reset(Stmt);
+    }
+
     sqlite3* Db;
     sqlite3_stmt* Stmt;
     int BusyTimeoutMs;
+    std::string DroppedObject;
     bool HasRow = false;
     bool Bound = false;
     int64_t Affected = 0;
@@ -176,7 +199,7 @@ public:
         const int Rc = sqlite3_prepare_v2(Db, Text.data(), static_cast<int>(Text.size()), &Stmt, &Tail);
         if (Rc != SQLITE_OK) Sqlite_Raise(Db, Rc, BusyTimeoutMs);
         if (!Stmt) throw EDatabaseError(Tokens.Unterminated ? DbOraText::QuotedNotTerminated : DbOraText::InvalidStatement);
-        auto Cursor = std::make_unique<TSqliteCursor>(Db, Stmt, BusyTimeoutMs);
+        auto Cursor = std::make_unique<TSqliteCursor>(Db, Stmt, BusyTimeoutMs, Sqlite_DroppedObjectOf(Tokens));
         // One statement per text: a second one would otherwise be dropped
         // without a word.
         const std::string_view Rest(Tail, static_cast<size_t>(Text.data() + Text.size() - Tail));
