@@ -52,7 +52,11 @@ QPushButton* MakeButton(QWidget* Parent, const char* Name, const char* Caption)
     auto* Button = new QPushButton(Utf8(Caption), Parent);
     Button->setObjectName(QString::fromLatin1(Name));
     Button->setAutoDefault(false);  // Enter in a field must not confirm the window
-    Button->setFixedHeight(20);
+    // As wide as the caption needs: the style's minimum button width would not
+    // let the rows fit the window.
+    QString Shown = Button->text();
+    Shown.remove(QLatin1Char('&'));
+    Button->setFixedSize(Button->fontMetrics().horizontalAdvance(Shown) + 14, 20);
     return Button;
 }
 
@@ -133,7 +137,6 @@ void TFormMemo::BuildControls()
     for (int N = 1; N <= MemoSlotCount; ++N) {
         const std::string Name = "ButtonSlot" + std::to_string(N);
         QPushButton* Button = MakeButton(Panel1, Name.c_str(), SlotCaptions[N - 1]);
-        Button->setFixedWidth(32);
         ButtonSlot[static_cast<size_t>(N - 1)] = Button;
         Row2->addWidget(Button);
     }

@@ -126,6 +126,7 @@ TEST_F(FormMemoTest, ControlsCarryTheirCaptions)
     EXPECT_EQ(F.ButtonKaiseki->toolTip(), QString::fromUtf8(
         "この機能を利用するには := 以降の '(シングルクォーク)からの文字列をMemoにコピーしてください"));
     EXPECT_EQ(F.ButtonSeikei->toolTip(), F.ButtonKaiseki->toolTip());
+    F.show();  // the rows must fit: a shown window keeps its 1024 by 600
     EXPECT_EQ(F.size(), QSize(1024, 600));
 }
 
