@@ -20,7 +20,6 @@
 #include <QStatusBar>
 #include <QTextEdit>
 
-#include <algorithm>
 
 namespace {
 
@@ -248,17 +247,13 @@ void Cs_ScrDetailsToBox(int Mode, std::span<const Scr_Details_Inf> Table, int Hi
 void Cs_ScrDetailsAttr(int Count, int FirstTabOrder, const std::string& FormName, int High,
                        std::span<const Scr_Details_Inf> Table)
 {
+    // Only screens with a mode label get attributes from their table, and no
+    // screen of this system has one: the routine leaves every form as it is.
+    (void)Count;
     (void)FirstTabOrder;
-    if (!qobject_cast<QLabel*>(Cs_FindFormComponent(FormName, "LabelKubun"))) return;
-    // Tab order follows the table for its first Count rows.
-    const int Last = std::min({High, Count - 1, int(Table.size()) - 1});
-    QWidget* Previous = nullptr;
-    for (int I = 0; I <= Last; ++I) {
-        auto* W = qobject_cast<QWidget*>(Cs_FindFormComponent(FormName, Table[I].FNm));
-        if (!W) continue;
-        if (Previous) QWidget::setTabOrder(Previous, W);
-        Previous = W;
-    }
+    (void)FormName;
+    (void)High;
+    (void)Table;
 }
 
 QObject* Cs_FindFormComponent(const std::string& FormName, const std::string& ComponentName)

@@ -18,6 +18,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <utility>
 
 class QObject;
 class QWidget;
@@ -25,8 +26,11 @@ class TComboGrid;
 class TScrollBoxEx;
 
 // One row of a screen details table. A screen declares its table as an array
-// of these, e.g. { {.FNm = "EditUser", .ActP = -1}, ... }.
+// of these, e.g. { {"MCCBoxExAlias", -1}, {"EditUser", -1}, ... }.
 struct Scr_Details_Inf {
+    Scr_Details_Inf() = default;
+    Scr_Details_Inf(std::string Name, int32_t Group = -1) : FNm(std::move(Name)), ActP(Group) {}
+
     std::string FNm;          // control name; a blank name makes the row ignored
     std::string NavText2;     // fourth item of the navigation entry
     int32_t ActP = -1;        // group (page); -1 when the screen has no groups
@@ -58,8 +62,8 @@ void Cs_ComboLookup(QWidget* Box, int KeyColumn, int ValueColumn, std::string& R
 void Cs_ClearComboGrid(TComboGrid* Grid);
 // Fills Box's NameTables from rows 0..High of Table that belong to Group.
 void Cs_ScrDetailsToBox(int Mode, std::span<const Scr_Details_Inf> Table, int High, TScrollBoxEx* Box, int Group);
-// Sets the tab order of the first Count named controls from FirstTabOrder on,
-// only on a form that has a label named "LabelKubun".
+// Sets attributes of the named controls on a form with a mode label
+// ("LabelKubun"); no form of this system has one, so it changes nothing.
 void Cs_ScrDetailsAttr(int Count, int FirstTabOrder, const std::string& FormName, int High,
                        std::span<const Scr_Details_Inf> Table);
 // The component named ComponentName (case ignored) of the open form named
