@@ -53,6 +53,16 @@ bool TakesFocusColour(const QWidget* W)
         || qobject_cast<const QCheckBox*>(W);
 }
 
+// Edits and lists paint their field with Base, a closed list's face is
+// Button, a check box fills with Window.
+QPalette FocusPalette(QPalette P, const QColor& Colour)
+{
+    P.setColor(QPalette::Base, Colour);
+    P.setColor(QPalette::Window, Colour);
+    P.setColor(QPalette::Button, Colour);
+    return P;
+}
+
 } // namespace
 
 TScrollBoxEx::TScrollBoxEx(QWidget* Parent) : QScrollArea(Parent)
@@ -343,12 +353,7 @@ void TScrollBoxEx::SetFocusColorChange(bool Value)
 void TScrollBoxEx::SetFocusColor(const QColor& Value)
 {
     FFocusColor = Value;
-    if (FColoured.Widget) {
-        QPalette P = FColoured.Widget->palette();
-        P.setColor(QPalette::Base, FFocusColor);
-        P.setColor(QPalette::Window, FFocusColor);
-        FColoured.Widget->setPalette(P);
-    }
+    if (FColoured.Widget) FColoured.Widget->setPalette(FocusPalette(FColoured.Widget->palette(), FFocusColor));
 }
 
 void TScrollBoxEx::RestoreColour()
@@ -375,9 +380,6 @@ void TScrollBoxEx::FocusChanged(QWidget*, QWidget* Now)
     FColoured.OwnPalette = Field->testAttribute(Qt::WA_SetPalette);
     FColoured.Palette = Field->palette();
     FColoured.AutoFill = Field->autoFillBackground();
-    QPalette P = Field->palette();
-    P.setColor(QPalette::Base, FFocusColor);
-    P.setColor(QPalette::Window, FFocusColor);
-    Field->setPalette(P);
+    Field->setPalette(FocusPalette(Field->palette(), FFocusColor));
     if (qobject_cast<QCheckBox*>(Field)) Field->setAutoFillBackground(true);
 }

@@ -1,5 +1,7 @@
 #include "tnumedit.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QSignalSpy>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -58,6 +60,19 @@ TEST(NumEdit, BackspaceRemovesTheLastCharacter)
     QTest::keyClick(&E, Qt::Key_Backspace);
     EXPECT_EQ(E.Text(), QStringLiteral("123"));
     EXPECT_EQ(E.text(), QStringLiteral("123"));
+}
+
+TEST(NumEdit, PastedTextKeepsOnlyWhatANumberHolds)
+{
+    TNumEdit E;
+    QApplication::clipboard()->setText("-1,2a3.45.6");
+    QTest::keyClick(&E, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(E.Text(), QStringLiteral("-123.456"));
+    E.SetText("");
+    E.SetMinus(false);
+    E.SetDecimalLength(0);
+    QTest::keyClick(&E, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(E.Text(), QStringLiteral("123"));
 }
 
 TEST(NumEdit, ReadOnlyChangesNothing)
