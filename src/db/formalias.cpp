@@ -36,10 +36,10 @@ QString ToQ(const std::string& Sjis) { return QString::fromStdString(Cs_SjisToUt
 
 // The input order of the screen: alias, user, password, connect button.
 const std::array<Scr_Details_Inf, 4> DetailsTable = {{
-    {.FNm = "MCCBoxExAlias", .ActP = -1},
-    {.FNm = "EditUser", .ActP = -1},
-    {.FNm = "EditPass", .ActP = -1},
-    {.FNm = "BitBtnExec", .ActP = -1},
+    {"MCCBoxExAlias", -1},
+    {"EditUser", -1},
+    {"EditPass", -1},
+    {"BitBtnExec", -1},
 }};
 
 const char* const TableListSql = "SELECT TABLE_NAME,COMMENTS  FROM USER_TAB_COMMENTS  ORDER BY TABLE_NAME";
@@ -76,8 +76,7 @@ void TFormAlias::BuildControls()
 
     ScrollBoxEx1 = new TScrollBoxEx(this);
     ScrollBoxEx1->setObjectName("ScrollBoxEx1");
-    auto* Fields = new QWidget;
-    Fields->setObjectName("ScrollBoxEx1Fields");
+    QWidget* Fields = ScrollBoxEx1->Content();
     auto* Grid = new QGridLayout(Fields);
 
     MCCBoxExAlias = new TMCCBoxEx(Fields);
@@ -112,8 +111,6 @@ void TFormAlias::BuildControls()
     Grid->addWidget(EditPass, 2, 1, 1, 2);
     Grid->addWidget(BitBtnExec, 3, 1);
     Grid->addWidget(BitBtnDiscon, 3, 2);
-    ScrollBoxEx1->setWidget(Fields);
-    ScrollBoxEx1->setWidgetResizable(true);
     Outer->addWidget(ScrollBoxEx1, 1);
 
     // The table list is held here for the main window; it is never shown.

@@ -2,6 +2,7 @@
 #include "tnsnames.h"
 
 #include "cs_message.h"
+#include "../common/test_tempdir.h"
 
 #include <gtest/gtest.h>
 
@@ -117,13 +118,16 @@ TEST(TnsReadNameFile, MissingOrNonRegularFileIsSkippedSilently)
 
 TEST(TnsReadNameFile, UnreadableFileIsSkippedSilently)
 {
-    if (geteuid() == 0) GTEST_SKIP() << "root reads every file";
     TempDir Dir;
     WriteFile(Dir.Path / "locked.ora", "A =\r\n");
+    fs::permissions(Dir.Path, fs::perms::owner_all | fs::perms::group_exec | fs::perms::others_exec);
     fs::permissions(Dir.Path / "locked.ora", fs::perms::none);
-    TMessageRecorder Recorder;
-    EXPECT_TRUE(ReadFile(Dir.Path / "locked.ora").empty());
-    EXPECT_TRUE(Recorder.Messages.empty());
+    const std::string File = (Dir.Path / "locked.ora").string();
+    EXPECT_TRUE(RunWithoutRoot([&File] {
+        TMessageRecorder Recorder;
+        std::vector<std::string> List;
+        return TnsReadNameFile(File, List) && List.empty() && Recorder.Messages.empty();
+    }));
 }
 
 TEST(AliasListFromTns, FindsNameFilesOnPathAndSortsWithDuplicates)

@@ -180,6 +180,25 @@ TEST_F(TAliasScreenTest, FailingTableQueryKeepsTheOldList)
     EXPECT_FALSE(FormAlias->isVisible());
 }
 
+TEST_F(TAliasScreenTest, EnterWalksTheFieldsAndPressesConnect)
+{
+    CreateScreens();
+    Fill("scott", "tiger");
+    ShowAlias();
+    FormAlias->EditUser->setFocus();
+    QTest::keyClick(FormAlias->EditUser, Qt::Key_Return);
+    EXPECT_EQ(FormAlias->focusWidget(), FormAlias->EditPass);
+    EXPECT_EQ(FormAlias->EditPass->palette().color(QPalette::Base), QColor(Qt::yellow));
+    QTest::keyClick(FormAlias->EditPass, Qt::Key_Up);
+    EXPECT_EQ(FormAlias->focusWidget(), FormAlias->EditUser);
+    QTest::keyClick(FormAlias->EditUser, Qt::Key_Return);
+    QTest::keyClick(FormAlias->EditPass, Qt::Key_Return);
+    ASSERT_EQ(FormAlias->focusWidget(), FormAlias->BitBtnExec);
+    QTest::keyClick(FormAlias->BitBtnExec, Qt::Key_Return);
+    EXPECT_TRUE(Connected());
+    EXPECT_FALSE(FormAlias->isVisible());
+}
+
 TEST_F(TAliasScreenTest, TableListWhileNotConnected)
 {
     CreateScreens();
