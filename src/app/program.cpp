@@ -15,6 +15,7 @@
 #include "remember_login.h"
 
 #include <QApplication>
+#include <QScreen>
 #include <cstdio>
 
 void TblMnt_CreateScreens()
@@ -47,6 +48,9 @@ int TblMnt_Run(int argc, char** argv)
     Cs_SetUiService(&Ui);
 
     TblMnt_CreateScreens();
+    // Fill the screen also where no window manager maximises the window.
+    if (const QScreen* Screen = QGuiApplication::primaryScreen())
+        FormTblMntDbEx->setGeometry(Screen->availableGeometry());
     FormTblMntDbEx->showMaximized();
     const int Result = QApplication::exec();
     Cs_SetUiService(nullptr);
