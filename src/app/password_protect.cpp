@@ -1,6 +1,7 @@
 #include "password_protect.h"
 
 #include "appsettings.h"
+#include "cs_native.h"
 
 #include <cerrno>
 #include <cstring>
@@ -125,16 +126,7 @@ void CreateOrLoadKey(const std::string& KeyFile, TKey& Key)
         throw TPasswordError("cannot create the key file " + KeyFile + ": " + Reason);
     };
     if (::fchmod(Fd, 0600) != 0) Abandon(std::strerror(errno));
-    size_t Done = 0;
-    while (Done < KeyBytes) {
-        ssize_t N = ::write(Fd, Fresh.Bytes + Done, KeyBytes - Done);
-        if (N < 0) {
-            if (errno == EINTR) continue;
-            Abandon(std::strerror(errno));
-        }
-        Done += static_cast<size_t>(N);
-    }
-    if (::fsync(Fd) != 0) Abandon(std::strerror(errno));
+    if (!Cs_WriteAllAndSync(Fd, reinterpret_cast<const char*>(Fresh.Bytes), KeyBytes)) Abandon(std::strerror(errno));
     if (::close(Fd) != 0) {
         int Err = errno;
         ::unlink(Temp.c_str());

@@ -50,29 +50,31 @@ T* Named(QWidget* Parent, const char* Name)
     return W;
 }
 
+// A control with a caption and an optional hint.
+template <class T>
+T* Captioned(QWidget* Parent, const char* Name, const char* Caption, const char* Hint)
+{
+    auto* W = Named<T>(Parent, Name);
+    W->setText(U(Caption));
+    if (Hint) W->setToolTip(U(Hint));
+    return W;
+}
+
 QPushButton* Button(QWidget* Parent, const char* Name, const char* Caption, const char* Hint = nullptr)
 {
-    auto* B = Named<QPushButton>(Parent, Name);
-    B->setText(U(Caption));
-    if (Hint) B->setToolTip(U(Hint));
-    return B;
+    return Captioned<QPushButton>(Parent, Name, Caption, Hint);
 }
 
 QToolButton* SpeedButton(QWidget* Parent, const char* Name, const char* Caption, const char* Hint = nullptr)
 {
-    auto* B = Named<QToolButton>(Parent, Name);
-    B->setText(U(Caption));
+    auto* B = Captioned<QToolButton>(Parent, Name, Caption, Hint);
     B->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    if (Hint) B->setToolTip(U(Hint));
     return B;
 }
 
 QCheckBox* CheckBox(QWidget* Parent, const char* Name, const char* Caption, const char* Hint = nullptr)
 {
-    auto* C = Named<QCheckBox>(Parent, Name);
-    C->setText(U(Caption));
-    if (Hint) C->setToolTip(U(Hint));
-    return C;
+    return Captioned<QCheckBox>(Parent, Name, Caption, Hint);
 }
 
 TSpBtn2* ToggleButton(QWidget* Parent, const char* Name, const char* Off, const char* On)

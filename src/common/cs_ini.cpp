@@ -192,16 +192,7 @@ void ReplaceFile(const std::string& FileName, const std::string& Content)
         Fail(FileName, Reason);
     };
     if (Exists) ::fchmod(Fd, Old.st_mode & 07777);
-    size_t Done = 0;
-    while (Done < Content.size()) {
-        ssize_t N = ::write(Fd, Content.data() + Done, Content.size() - Done);
-        if (N < 0) {
-            if (errno == EINTR) continue;
-            Abandon(std::strerror(errno));
-        }
-        Done += static_cast<size_t>(N);
-    }
-    if (::fsync(Fd) != 0) Abandon(std::strerror(errno));
+    if (!Cs_WriteAllAndSync(Fd, Content.data(), Content.size())) Abandon(std::strerror(errno));
     if (::close(Fd) != 0) {
         int Err = errno;
         ::unlink(Temp.c_str());

@@ -1,6 +1,9 @@
 #include "cs_native.h"
 #include "cs_sjis.h"
 
+#include <cerrno>
+#include <unistd.h>
+
 namespace {
 bool IsAscii(const std::string& S)
 {
@@ -18,4 +21,18 @@ std::string Cs_NativeName(const std::string& Sjis)
 std::string Cs_FromNative(const std::string& Native)
 {
     return IsAscii(Native) ? Native : Cs_Utf8ToSjis(Native);
+}
+
+bool Cs_WriteAllAndSync(int Fd, const char* Data, size_t Size)
+{
+    size_t Done = 0;
+    while (Done < Size) {
+        ssize_t N = ::write(Fd, Data + Done, Size - Done);
+        if (N < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        Done += static_cast<size_t>(N);
+    }
+    return ::fsync(Fd) == 0;
 }

@@ -8,7 +8,12 @@
 // current directory come back through Cs_FromNative. Pure ASCII passes both
 // ways unchanged and without a conversion.
 #pragma once
+#include <cstddef>
 #include <string>
 
 std::string Cs_NativeName(const std::string& Sjis);
 std::string Cs_FromNative(const std::string& Native);
+
+// Writes all Size bytes to the descriptor (retrying short writes and
+// interruptions) and flushes them to the disk. False with errno set on failure.
+bool Cs_WriteAllAndSync(int Fd, const char* Data, size_t Size);
