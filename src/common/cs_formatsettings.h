@@ -6,7 +6,7 @@
 // ":", AM/PM "午前"/"午後", currency "\" with 0 decimals, and so on.
 // All texts are Shift-JIS (CP932) bytes.
 //
-// Every routine of Parts 4.2 and 4.3 reads this record at each call, so a
+// Every date, number and literal routine reads this record at each call, so a
 // change (the main window's decimals buttons, the display-format screen)
 // applies at once to every later conversion.
 #pragma once

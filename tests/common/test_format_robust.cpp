@@ -1,4 +1,4 @@
-// Parts 4.2 and 4.3: bad input never crashes, never hangs, and only the
+// Date, number and literal routines: bad input never crashes, never hangs, and only the
 // conversion error of an unreadable time part escapes.
 #include "cs_com6b.h"
 #include "test_format_support.h"

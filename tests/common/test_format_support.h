@@ -1,4 +1,4 @@
-// Helpers shared by the tests of Parts 4.2 and 4.3 (dates, numbers, literals).
+// Helpers shared by the tests of the date, number and literal routines.
 #pragma once
 
 #include "cs_clock.h"
