@@ -182,9 +182,12 @@ void TFormAlias::FillAliasList()
     QStringList Entries;
     Entries.reserve(static_cast<qsizetype>(List.size()));
     for (const std::string& Entry : List) Entries << ToQ(Entry);
+    const QString Typed = MCCBoxExAlias->Text();
     MCCBoxExAlias->SetItems(Entries);
-    // A list cut short by a read error keeps no selection.
+    // A list cut short by a read error keeps no selection; without one the
+    // box keeps the text it had.
     MCCBoxExAlias->SetItemIndex(Complete && !Entries.isEmpty() ? 0 : -1);
+    if (MCCBoxExAlias->ItemIndex() < 0) MCCBoxExAlias->SetText(Typed);
 }
 
 void TFormAlias::showEvent(QShowEvent* Event)

@@ -207,6 +207,29 @@ TEST_F(TAliasScreenTest, TableListWhileNotConnected)
     EXPECT_EQ(MessagesUtf8(), std::vector<std::string>{"先にORACLEと接続して下さい"});
 }
 
+TEST_F(TAliasScreenTest, FieldsWithoutRememberedLogin)
+{
+    // Nothing remembered and no name file: the fields keep their own texts.
+    CreateScreens();
+    FormAlias->Timer1->stop();
+    EXPECT_EQ(FormAlias->MCCBoxExAlias->Text(), "MCCBoxExAlias");
+    EXPECT_EQ(FormAlias->EditUser->text(), "EditUser");
+    EXPECT_EQ(FormAlias->EditPass->text(), "EditPass");
+    EXPECT_EQ(FormAlias->MCCBoxExAlias->count(), 0);
+    DeleteScreens();
+
+    // With a name file the first alias of the sorted list stands in the box.
+    std::filesystem::create_directories(Root + "/tns");
+    std::ofstream(Root + "/tns/tnsnames.ora", std::ios::binary) << "zeta =\r\n (HOST = z)\r\norcl =\r\n (HOST = db1)\r\n";
+    setenv("TNS_ADMIN", (Root + "/tns").c_str(), 1);
+    CreateScreens();
+    unsetenv("TNS_ADMIN");
+    FormAlias->Timer1->stop();
+    EXPECT_EQ(FormAlias->MCCBoxExAlias->Items(), (QStringList{"ORCL,DB1,", "ZETA,Z,"}));
+    EXPECT_EQ(FormAlias->MCCBoxExAlias->ItemIndex(), 0);
+    EXPECT_EQ(FormAlias->MCCBoxExAlias->Text(), "ORCL");
+}
+
 TEST_F(TAliasScreenTest, ReadableOldPasswordIsAccepted)
 {
     WriteSetting("USER.ini", "ALIAS", "ALIAS", Alias());
