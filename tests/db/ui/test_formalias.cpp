@@ -252,8 +252,13 @@ TEST_F(TAliasScreenTest, AutomaticConnectionNeedsAutocExactlyOne)
         WriteSetting("USER.ini", "ALIAS", "PASS", "tiger");
         WriteSetting("ENV.ini", "ENV", "AUTOC", C.Autoc);
         CreateScreens();
-        QTest::qWait(1300);   // the one-shot timer fires one second after creation
+        // The one-shot timer fires one second after creation.
+        if (C.Connects)
+            EXPECT_TRUE(WaitFor([this] { return Connected(); }, 10000));
+        else
+            QTest::qWait(1300);
         EXPECT_EQ(Connected(), C.Connects);
+        EXPECT_FALSE(FormAlias->Timer1->isActive());
         EXPECT_TRUE(Ui.Messages.empty());
         DeleteScreens();
     }
