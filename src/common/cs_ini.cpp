@@ -25,7 +25,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
-#include <random>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -150,65 +149,11 @@ bool HasLineBreakOrNul(const std::string& S)
     return S.find_first_of(std::string("\r\n\0", 3)) != std::string::npos;
 }
 
-std::string DirectoryOf(const std::string& Path)
-{
-    size_t Slash = Path.rfind('/');
-    if (Slash == std::string::npos) return ".";
-    if (Slash == 0) return "/";
-    return Path.substr(0, Slash);
-}
-
 // Writes Content to FileName by way of a temporary file in the same folder.
 void ReplaceFile(const std::string& FileName, const std::string& Content)
 {
-    // Replace the file a symbolic link points to, not the link.
-    const std::string Native = Cs_NativeName(FileName);
-    std::string Target = Native;
-    struct stat Lst;
-    if (::lstat(Native.c_str(), &Lst) == 0 && S_ISLNK(Lst.st_mode)) {
-        char* Real = ::realpath(Native.c_str(), nullptr);
-        if (Real) {
-            Target = Real;
-            std::free(Real);
-        }
-    }
-    struct stat Old;
-    const bool Exists = ::stat(Target.c_str(), &Old) == 0;
-    if (Exists && S_ISDIR(Old.st_mode)) Fail(FileName, "it is a folder");
-
-    std::random_device Rd;
-    std::string Temp;
-    int Fd = -1;
-    for (int Attempt = 0; Attempt < 100 && Fd < 0; ++Attempt) {
-        Temp = Target + ".tmp" + std::to_string(::getpid()) + "_" + std::to_string(Rd() % 1000000);
-        Fd = ::open(Temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (Fd < 0 && errno != EEXIST) Fail(FileName, std::strerror(errno));
-    }
-    if (Fd < 0) Fail(FileName, "no temporary file name is free");
-
-    auto Abandon = [&](const std::string& Reason) {
-        ::close(Fd);
-        ::unlink(Temp.c_str());
-        Fail(FileName, Reason);
-    };
-    if (Exists) ::fchmod(Fd, Old.st_mode & 07777);
-    if (!Cs_WriteAllAndSync(Fd, Content.data(), Content.size())) Abandon(std::strerror(errno));
-    if (::close(Fd) != 0) {
-        int Err = errno;
-        ::unlink(Temp.c_str());
-        Fail(FileName, std::strerror(Err));
-    }
-    if (::rename(Temp.c_str(), Target.c_str()) != 0) {
-        int Err = errno;
-        ::unlink(Temp.c_str());
-        Fail(FileName, std::strerror(Err));
-    }
-    // Make the rename itself durable.
-    int Dir = ::open(DirectoryOf(Target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (Dir >= 0) {
-        ::fsync(Dir);
-        ::close(Dir);
-    }
+    std::string Reason;
+    if (!Cs_ReplaceFile(Cs_NativeName(FileName), Content, Reason)) Fail(FileName, Reason);
 }
 
 // Completes the line end of a last line whose own line end (Ending) is

@@ -1,5 +1,6 @@
 #include "memo_slots.h"
 
+#include "cs_native.h"
 #include "cs_sjis.h"
 #include "sql_file.h"
 
@@ -46,19 +47,14 @@ bool LoadSlotFile(const std::string& FileName, std::string& Text)
     return true;
 }
 
-// Written beside the slot file and renamed over it, so a failure part-way
-// (a full disk at the program's close) leaves the old slot intact.
+// Replaced through a temporary file, so a failure part-way (a full disk at
+// the program's close) leaves the old slot intact.
 bool SaveSlotFile(const std::string& FileName, const std::string& Text, std::string& Error)
 {
-    const std::string Temporary = FileName + ".tmp";
-    if (!WriteTextLines(Temporary, SplitLines(Cs_Utf8ToSjis(Text)), Error)) {
-        std::remove(Temporary.c_str());
-        return false;
+    std::string Content;
+    for (const std::string& Line : SplitLines(Cs_Utf8ToSjis(Text))) {
+        Content += Line;
+        Content += "\r\n";
     }
-    if (std::rename(Temporary.c_str(), FileName.c_str()) != 0) {
-        Error = std::strerror(errno);
-        std::remove(Temporary.c_str());
-        return false;
-    }
-    return true;
+    return Cs_ReplaceFile(FileName, Content, Error);
 }

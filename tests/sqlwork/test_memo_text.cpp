@@ -10,6 +10,7 @@
 #include "cs_date.h"
 #include "cs_formatsettings.h"
 #include "cs_sjis.h"
+#include "../common/test_tempdir.h"
 
 #include <gtest/gtest.h>
 
@@ -240,9 +241,15 @@ TEST(SlotFiles, FailedSaveLeavesTheOldFile)
     TempDir Dir;
     std::string Error;
     ASSERT_TRUE(SaveSlotFile(Dir.File("Memo4.ini"), "old", Error));
-    std::filesystem::create_directory(Dir.File("Memo4.ini.tmp"));  // the new file cannot be made
-    EXPECT_FALSE(SaveSlotFile(Dir.File("Memo4.ini"), "new", Error));
-    EXPECT_FALSE(Error.empty());
+    // A folder others may read but not write: the new file cannot be made.
+    std::filesystem::permissions(Dir.Path, std::filesystem::perms::owner_all | std::filesystem::perms::group_read |
+                                               std::filesystem::perms::group_exec | std::filesystem::perms::others_read |
+                                               std::filesystem::perms::others_exec);
+    const std::string File = Dir.File("Memo4.ini");
+    EXPECT_TRUE(RunWithoutRoot([&File] {
+        std::string Reason;
+        return !SaveSlotFile(File, "new", Reason) && !Reason.empty();
+    }));
     EXPECT_EQ(FileBytes(Dir.File("Memo4.ini")), "old\r\n");
 }
 
