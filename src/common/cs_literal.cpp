@@ -56,6 +56,22 @@ const char* DateFormatName(const std::string& Code)
     return nullptr;
 }
 
+// The literal of a dialect that writes text, numbers and truth values the
+// common way: a date kind becomes Wrap(the formatted date), an empty date NULL.
+template <class TWrapDate>
+std::string CommonDialectLiteral(const std::string& Code, const std::string& ValueIn, TWrapDate WrapDate)
+{
+    const std::string Value = Absent(ValueIn);
+    bool Handled = false;
+    std::string Result = CommonLiteral(Code, Value, Handled);
+    if (Handled) return Result;
+    if (const char* Format = DateFormatName(Code)) {
+        if (Value.empty()) return "NULL";
+        return WrapDate(Cs_FormatValue(Value, "D", Format));
+    }
+    return std::string();
+}
+
 } // namespace
 
 std::string Cs_FormatValue(const std::string& Value, const std::string& Kind, const std::string& FormatName)
@@ -65,33 +81,18 @@ std::string Cs_FormatValue(const std::string& Value, const std::string& Kind, co
     return Cs_FormatText(Value, FormatName);
 }
 
-std::string Cs_OraSqlAddSepa(const std::string& Code, const std::string& ValueIn)
+std::string Cs_OraSqlAddSepa(const std::string& Code, const std::string& Value)
 {
-    const std::string Value = Absent(ValueIn);
-    bool Handled = false;
-    std::string Result = CommonLiteral(Code, Value, Handled);
-    if (Handled) return Result;
-    if (const char* Format = DateFormatName(Code)) {
-        if (Value.empty()) return "NULL";
-        const std::string Text = Cs_FormatValue(Value, "D", Format);
+    return CommonDialectLiteral(Code, Value, [&Code](const std::string& Text) {
         if (Code == "DA") return "TO_DATE( '" + Text + "', 'YYYY/MM/DD' )";
         if (Code == "DT") return "TO_DATE( '" + Text + "', 'YYYY/MM/DD HH24:MI:SS' )";
         return "TO_DATE( '" + Text + "', 'HH24:MI:SS' )";
-    }
-    return std::string();
+    });
 }
 
-std::string Cs_AccSqlAddSepa(const std::string& Code, const std::string& ValueIn)
+std::string Cs_AccSqlAddSepa(const std::string& Code, const std::string& Value)
 {
-    const std::string Value = Absent(ValueIn);
-    bool Handled = false;
-    std::string Result = CommonLiteral(Code, Value, Handled);
-    if (Handled) return Result;
-    if (const char* Format = DateFormatName(Code)) {
-        if (Value.empty()) return "NULL";
-        return "#" + Cs_FormatValue(Value, "D", Format) + "#";
-    }
-    return std::string();
+    return CommonDialectLiteral(Code, Value, [](const std::string& Text) { return "#" + Text + "#"; });
 }
 
 std::string Cs_ParaSqlAddSepa(const std::string& Code, const std::string& ValueIn)
