@@ -183,7 +183,7 @@ TEST_F(TFormTblInfTest, ATableThatCannotBeOpenedIsReportedAndTheGridStays)
     const QStringList Names = Column(gcName);
     ShowFor("NO_SUCH_TABLE");
     ASSERT_EQ(Ui.Messages.size(), 1u);
-    EXPECT_NE(Messages()[0].find("ORA-00942"), std::string::npos) << Messages()[0];
+    EXPECT_NE(Messages()[0].find("NO_SUCH_TABLE"), std::string::npos) << Messages()[0];
     EXPECT_EQ(Column(gcName), Names);
 }
 
