@@ -3,6 +3,7 @@
 
 #include "tableinfo_core.h"
 
+#include <algorithm>
 #include <string>
 #include <unordered_map>
 
@@ -19,7 +20,7 @@ inline void SetGridCell(TGridRows& Grid, size_t Row, int Col, const std::string&
 {
     if (Row >= Grid.size() || Col < 0) return;
     std::vector<std::string>& Cells = Grid[Row];
-    if (Cells.size() <= static_cast<size_t>(Col)) Cells.resize(static_cast<size_t>(Col) + 1 > gcCount ? Col + 1 : gcCount);
+    if (Cells.size() <= static_cast<size_t>(Col)) Cells.resize(std::max<size_t>(static_cast<size_t>(Col) + 1, gcCount));
     Cells[static_cast<size_t>(Col)] = Text;
 }
 

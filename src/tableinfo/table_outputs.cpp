@@ -93,7 +93,7 @@ std::string SpecCopyText(const std::string& Caption, const std::string& TableNam
             } else if (!ForSpec) {
                 Text += Cell;
             } else if (Col == gcSize || Col == gcAlign || Col == gcWidth) {
-                continue;   // sizes, alignment and widths are left out of a specification
+                continue;   // the 仕様書用 form leaves out sizes, alignment and widths
             } else {
                 Text += Cs_TrimLeft(Cs_TrimRight(Cell));
             }
