@@ -305,7 +305,7 @@ TEST(CreateTableScriptLines, ReadsBackToTheSameComments)
     EXPECT_EQ(Empty.Comment, "");
 }
 
-TEST(SpecCopyText, SpecificationAndPlainForms)
+TEST(SpecCopyText, ShiyoushoAndPlainForms)
 {
     const TGridRows Grid = SampleGrid();
     const std::vector<std::string> Index = SjisLines({"Indexファイル数 = 1", "Index1情報:CODE"});
