@@ -12,10 +12,26 @@
 #include "formsmake.h"
 #include "formtblinf.h"
 #include "formtblmntdbex.h"
+#include "tmccboxex.h"
 
 #include <QApplication>
 #include <QScreen>
 #include <cstdio>
+
+namespace {
+
+// The table information screen and the main window reach each other only
+// through these links.
+void WireTableInfo()
+{
+    FormTblInf->AliasTableList = [] { return FormAlias->MCCBoxExTblNames->Items(); };
+    FormTblInf->MainTableText = [] { return FormTblMntDbEx->MCCBoxExTblNames->Text(); };
+    FormTblInf->MainTableList = [] { return FormTblMntDbEx->MCCBoxExTblNames->Items(); };
+    FormTblInf->SelectMainTable = [](int Index) { FormTblMntDbEx->MCCBoxExTblNames->SetItemIndex(Index); };
+    FormTblMntDbEx->ShowTableInfo = [] { Cs_Ui().ShowModal(FormTblInf); };
+}
+
+} // namespace
 
 void TblMnt_CreateScreens()
 {
@@ -27,6 +43,7 @@ void TblMnt_CreateScreens()
     FormSMake = new TFormSMake(FormTblMntDbEx);
     FMAbout = new TFMAbout(FormTblMntDbEx);
     FormDispFormat = new TFormDispFormat(FormTblMntDbEx);
+    WireTableInfo();
 }
 
 int TblMnt_Run(int argc, char** argv)
