@@ -17,6 +17,7 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QFontDialog>
+#include <QFontInfo>
 #include <QGridLayout>
 #include <QHeaderView>
 #include <QHBoxLayout>
@@ -180,7 +181,7 @@ void TFormSMake::BuildControls()
     Top->addWidget(RadioGroupObj);
     Top->addLayout(TextAndName);
     Top->addLayout(Numbers);
-    Top->addStretch();
+    Top->addStretch(1);
 
     // The font.
     auto* FontRow = new QHBoxLayout;
@@ -209,7 +210,7 @@ void TFormSMake::BuildControls()
     FontRow->addWidget(CkBoxParentFont);
     FontRow->addWidget(SpeedButtonFont);
     FontRow->addWidget(PanelFont);
-    FontRow->addStretch();
+    FontRow->addStretch(1);
 
     // Range and buttons.
     auto* ButtonRow = new QHBoxLayout;
@@ -238,7 +239,7 @@ void TFormSMake::BuildControls()
     for (QWidget* W : {static_cast<QWidget*>(CheckBoxHani), static_cast<QWidget*>(LabelHani1),
                        static_cast<QWidget*>(NumEditHani), static_cast<QWidget*>(LabelHani2)})
         ButtonRow->addWidget(W);
-    ButtonRow->addStretch();
+    ButtonRow->addStretch(1);
     for (QWidget* W : {static_cast<QWidget*>(LabelHeight), static_cast<QWidget*>(BitBtnMake),
                        static_cast<QWidget*>(BitBtnCopy), static_cast<QWidget*>(BitBtnPaste),
                        static_cast<QWidget*>(BitBtnEnd)})
@@ -461,7 +462,11 @@ void TFormSMake::BitBtnMakeClick()
 
 void TFormSMake::SpeedButtonFontClick()
 {
-    QFontDialog Dialog(font(), this);
+    // The dialog lists installed families: start it on the one that stands in
+    // for the window's font.
+    QFont Start = font();
+    Start.setFamily(QFontInfo(font()).family());
+    QFontDialog Dialog(Start, this);
     Dialog.setObjectName("FontDialog1");
     Dialog.setWindowTitle(Utf8("フォント"));
     if (Cs_Ui().ShowModal(&Dialog) != QDialog::Accepted) return;

@@ -14,6 +14,7 @@
 #include <QClipboard>
 #include <QFontDatabase>
 #include <QFontDialog>
+#include <QFontInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -274,6 +275,7 @@ TEST_F(FormSMakeTest, FontDialogAndParentFont)
         auto* Dialog = qobject_cast<QFontDialog*>(D);
         if (!Dialog) return int(QDialog::Rejected);
         EXPECT_EQ(Dialog->currentFont().pointSize(), Form->font().pointSize());
+        EXPECT_EQ(Dialog->currentFont().family(), QFontInfo(Form->font()).family());
         Dialog->setCurrentFont(Picked);
         return int(QDialog::Accepted);
     };
