@@ -45,7 +45,7 @@ TSMakeGrid MakeGrid(const std::vector<TRow>& Rows)
     return Grid;
 }
 
-// The two rows of the documented example.
+// Two columns: an employee code and a salary.
 TSMakeGrid ExampleGrid()
 {
     return MakeGrid({{"SYAIN_CD", "TStringField", "社員コード", "10", "0"}, {"KYUYO", "TFloatField", "給与", "9", "2"}});
@@ -89,7 +89,7 @@ std::vector<TBlock> Blocks(const std::string& Text)
     return Result;
 }
 
-// ---- The documented example, byte for byte --------------------------------------
+// ---- Employee code and salary, byte for byte -------------------------------------
 
 TEST(SMakeGenerate, ExampleSourceLinesByteForByte)
 {
