@@ -1,7 +1,7 @@
 #include "program.h"
 
+#include "command_line.h"
 #include "cs_ui.h"
-#include "db_commandline.h"
 #include "display_check.h"
 #include "dminput.h"
 #include "fmabout.h"
@@ -12,7 +12,6 @@
 #include "formsmake.h"
 #include "formtblinf.h"
 #include "formtblmntdbex.h"
-#include "remember_login.h"
 
 #include <QApplication>
 #include <QScreen>
@@ -33,8 +32,7 @@ void TblMnt_CreateScreens()
 int TblMnt_Run(int argc, char** argv)
 {
     int ExitCode = 0;
-    if (Db_HandleCommandLine(argc, argv, ExitCode)) return ExitCode;
-    if (App_HandleRememberLogin(argc, argv, ExitCode)) return ExitCode;
+    if (App_HandleCommandLine(argc, argv, ExitCode)) return ExitCode;
 
     if (const char* Problem = App_DisplayProblem()) {
         std::fprintf(stderr, "%s", Problem);
