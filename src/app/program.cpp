@@ -29,6 +29,7 @@ void WireTableInfo()
     FormTblInf->MainTableList = [] { return FormTblMntDbEx->MCCBoxExTblNames->Items(); };
     FormTblInf->SelectMainTable = [](int Index) { FormTblMntDbEx->MCCBoxExTblNames->SetItemIndex(Index); };
     FormTblMntDbEx->ShowTableInfo = [] { Cs_Ui().ShowModal(FormTblInf); };
+    FormTblInf->OnObjectMake = [](const TGridRows& Grid) { FormSMake->ShowWithGrid(Grid); };
 }
 
 } // namespace

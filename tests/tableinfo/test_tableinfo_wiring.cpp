@@ -3,7 +3,9 @@
 // script selects its table in the main window's table box.
 #include "screens_fixture.h"
 
+#include "cs_qtext.h"
 #include "db_create.h"
+#include "formsmake.h"
 #include "tcombogrid.h"
 #include "tmccboxex.h"
 
@@ -48,6 +50,21 @@ TEST_F(TTableInfoWiringTest, TheMainWindowShowsTheScreenForItsTable)
     ASSERT_EQ(Ui.ModalForms.size(), 2u);
     EXPECT_EQ(FormTblInf->Edit_TableComment->text(), Q("得意先マスタ"));
     EXPECT_TRUE(Ui.Messages.empty()) << MessagesUtf8().front();
+}
+
+TEST_F(TTableInfoWiringTest, ObjectMakeHandsTheColumnsToTheSourceGenerator)
+{
+    FormTblMntDbEx->MCCBoxExTblNames->SetText(Q("SHOHIN"));
+    FormTblMntDbEx->Button10->click();
+    FormTblInf->BitBtn2->click();
+    ASSERT_EQ(Ui.ModalForms.size(), 2u);
+    EXPECT_EQ(Ui.ModalForms[1], FormSMake);
+    const TSMakeGrid Grid = FormSMake->Grid();
+    ASSERT_LE(FormTblInf->ComboGrid1->RowCount(), static_cast<int>(Grid.size()));
+    for (int Row = 1; Row < FormTblInf->ComboGrid1->RowCount(); ++Row)
+        for (int Col = 1; Col < 10; ++Col)
+            EXPECT_EQ(Cs_SjisToQ(Grid[Row][Col]), FormTblInf->ComboGrid1->Cells(Col, Row)) << Row << "," << Col;
+    EXPECT_EQ(Cs_SjisToQ(Grid[1][7]), Q("商品コード"));
 }
 
 TEST_F(TTableInfoWiringTest, AScriptSelectsItsTableInTheMainWindow)
