@@ -30,6 +30,7 @@ TEST(NumberText, IsTheShortestExactFormInPlainDecimalWherePossible)
         char Buffer[DbNumberTextMax];
         EXPECT_EQ(Db_FormatNumber(C.Value, Buffer), C.Text);
     }
+    EXPECT_EQ(TParamValue::Real(0.1 + 0.2).Value, "0.30000000000000004");
 }
 
 TEST(NumberText, ReadsBackToTheSameDouble)

@@ -152,4 +152,19 @@ TEST_F(ReadSession, ClosesAndReopensWithTheConnection)
     EXPECT_EQ(ReadRest(), std::vector<long long>{7});
 }
 
+TEST_F(ReadSession, AFileOfAnotherProgramIsSwitchedToWriteAheadLogging)
+{
+    ASSERT_TRUE(Module->DbExDisConnect());
+    {
+        TOtherUser Other(DbPath);
+        ASSERT_EQ(Other.Exec("PRAGMA journal_mode = DELETE"), SQLITE_OK);
+    }
+    ASSERT_TRUE(Connect());
+    Grid.Open();
+    Writer.SQL.Add("UPDATE T SET NAME = 'changed' WHERE K = 100");
+    EXPECT_EQ(Writer.ExecSQL(), 1);   // not held up by the open result
+    EXPECT_EQ(ReadRest().size(), 100u);
+    EXPECT_EQ(TOtherUser(DbPath).Number("SELECT COUNT(*) FROM pragma_journal_mode WHERE journal_mode = 'wal'"), 1);
+}
+
 } // namespace

@@ -480,15 +480,18 @@ int BusyTimeoutOf(const TConnectionParams& Params)
 // Results are read on a second connection while the main one writes; that
 // needs write-ahead logging. Files made by this program have it; another
 // program's file is switched over when nobody else has it open (the setting
-// stays with the file). Where that cannot be done the file keeps its mode,
-// and a change made while a result is still being read waits for the reader
-// like for any other process.
-void UseWriteAheadLog(sqlite3* Db)
+// stays with the file). Where that cannot be done at once the file keeps
+// its mode, and a change made while a result is still being read waits for
+// the reader like for any other process.
+void UseWriteAheadLog(TSqliteFile& File)
 {
-    TSqliteStatement Mode(Db, "PRAGMA journal_mode");
+    TSqliteStatement Mode(File.Db, "PRAGMA journal_mode");
     if (Mode.Step() && StartsWithNoCase(Mode.Text(0), "WAL")) return;
     Mode.Reset();
-    sqlite3_exec(Db, "PRAGMA journal_mode = WAL", nullptr, nullptr, nullptr);
+    const int Patience = File.Wait.TimeoutMs;
+    File.Wait.TimeoutMs = 0;
+    sqlite3_exec(File.Db, "PRAGMA journal_mode = WAL", nullptr, nullptr, nullptr);
+    File.Wait.TimeoutMs = Patience;
 }
 
 class TSqliteDriver : public TDbDriver {
@@ -506,7 +509,7 @@ public:
 
         std::unique_ptr<TSqliteFile> File = OpenFile(Path, BusyTimeoutMs);
         const std::string Owner = Sqlite_CheckLogin(File->Db, Path, Params.Value("User_Name"), Params.Value("Password"));
-        UseWriteAheadLog(File->Db);
+        UseWriteAheadLog(*File);
         InstallOracleFace(File->Db, Owner);
         return std::make_unique<TSqliteSession>(std::move(File), Path, Owner, BusyTimeoutMs, false);
     }
