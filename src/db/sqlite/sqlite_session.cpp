@@ -12,7 +12,6 @@
 
 #include <array>
 #include <cctype>
-#include <climits>
 #include <cstdlib>
 #include <sqlite3.h>
 #include <sys/stat.h>
