@@ -1,7 +1,7 @@
 #include "program.h"
 
+#include "command_line.h"
 #include "cs_ui.h"
-#include "db_commandline.h"
 #include "display_check.h"
 #include "dminput.h"
 #include "fmabout.h"
@@ -12,11 +12,26 @@
 #include "formsmake.h"
 #include "formtblinf.h"
 #include "formtblmntdbex.h"
-#include "remember_login.h"
+#include "tmccboxex.h"
 
 #include <QApplication>
 #include <QScreen>
 #include <cstdio>
+
+namespace {
+
+// The table information screen and the main window reach each other only
+// through these links.
+void WireTableInfo()
+{
+    FormTblInf->AliasTableList = [] { return FormAlias->MCCBoxExTblNames->Items(); };
+    FormTblInf->MainTableText = [] { return FormTblMntDbEx->MCCBoxExTblNames->Text(); };
+    FormTblInf->MainTableList = [] { return FormTblMntDbEx->MCCBoxExTblNames->Items(); };
+    FormTblInf->SelectMainTable = [](int Index) { FormTblMntDbEx->MCCBoxExTblNames->SetItemIndex(Index); };
+    FormTblMntDbEx->ShowTableInfo = [] { Cs_Ui().ShowModal(FormTblInf); };
+}
+
+} // namespace
 
 void TblMnt_CreateScreens()
 {
@@ -28,13 +43,13 @@ void TblMnt_CreateScreens()
     FormSMake = new TFormSMake(FormTblMntDbEx);
     FMAbout = new TFMAbout(FormTblMntDbEx);
     FormDispFormat = new TFormDispFormat(FormTblMntDbEx);
+    WireTableInfo();
 }
 
 int TblMnt_Run(int argc, char** argv)
 {
     int ExitCode = 0;
-    if (Db_HandleCommandLine(argc, argv, ExitCode)) return ExitCode;
-    if (App_HandleRememberLogin(argc, argv, ExitCode)) return ExitCode;
+    if (App_HandleCommandLine(argc, argv, ExitCode)) return ExitCode;
 
     if (const char* Problem = App_DisplayProblem()) {
         std::fprintf(stderr, "%s", Problem);

@@ -5,6 +5,8 @@
 #include <QMainWindow>
 #include <QStringList>
 
+#include <functional>
+
 class QAction;
 class QCheckBox;
 class QLabel;
@@ -69,6 +71,10 @@ public:
     QLabel* StatusPanel2;
 
     QPushButton* RecentButton(int Slot) const;   // Slot 1..4
+
+    // Shows the table information screen ("表情報(&I)", "テーブル構造表示");
+    // wired by the program body.
+    std::function<void()> ShowTableInfo;
 
     // Window events.
     void FormCreate();
