@@ -2,6 +2,7 @@
 
 #include "db_error.h"
 #include "sqlite_errors.h"
+#include "sqlite_oracle_functions.h"
 
 #include <cctype>
 #include <cstdio>
@@ -170,6 +171,14 @@ bool Ora_ToDate(std::string_view Text, std::string_view Mask, std::string& Resul
             if (!ReadNumber(Text, T, 2, Value)) return Fail(NotNumeric);
             D.Year = Round ? RoundYear(Value, Now.tm_year + 1900) : (Now.tm_year + 1900) / 100 * 100 + Value;
             M += 2;
+        } else if (StartsWithNoCase(Mask, M, "MON")) {
+            // MON and MONTH take a month's English name or its abbreviation.
+            while (T < Text.size() && Text[T] == ' ') ++T;
+            size_t Length = 0;
+            D.Month = Ora_MonthOfName(Text.substr(T), Length);
+            if (D.Month == 0) return Fail("ORA-01843: not a valid month");
+            T += Length;
+            M += StartsWithNoCase(Mask, M, "MONTH") ? 5 : 3;
         } else if (StartsWithNoCase(Mask, M, "MM")) {
             if (!ReadNumber(Text, T, 2, Value)) return Fail(NotNumeric);
             D.Month = Value;

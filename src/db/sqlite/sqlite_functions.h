@@ -17,7 +17,8 @@ void Sqlite_RegisterOracleFunctions(sqlite3* Db);
 std::string Sqlite_NowText();
 
 // Oracle's TO_DATE: reads Text by the format Mask (YYYY, RRRR, YY, RR, MM,
-// DD, HH24, HH12, HH, MI, SS, AM/PM, punctuation and "quoted text"). Parts
+// MON, MONTH (English names), DD, HH24, HH12, HH, MI, SS, AM/PM,
+// punctuation and "quoted text"). Parts
 // the mask leaves out take Oracle's defaults: the current year and month,
 // day 1, midnight. Returns false with an ORA- text in Error when Text does
 // not fit.
