@@ -12,7 +12,8 @@
 //
 //   "TBLMNT$SEQUENCES"   one row per sequence: SEQUENCE_NAME, MIN_VALUE,
 //                        MAX_VALUE, INCREMENT_BY, CYCLE_FLAG, ORDER_FLAG,
-//                        CACHE_SIZE, NEXT_VALUE (the number NEXTVAL gives next)
+//                        CACHE_SIZE, START_VALUE, LAST_VALUE (the number
+//                        NEXTVAL gave last; NULL before the first)
 //   "TBLMNT$CONSTRAINTS" the disabled constraints, kept out of their table's
 //                        SQLite definition so that they are not enforced:
 //                        CONSTRAINT_NAME, TABLE_NAME, DEFINITION (the

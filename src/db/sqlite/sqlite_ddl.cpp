@@ -126,7 +126,13 @@ std::unique_ptr<TDbCursor> PrepareCreateTable(sqlite3* Db, const std::string& Ow
             if (S.IfNotExists) return;
             throw EDatabaseError(DdlOraText::NameInUse);
         }
-        if (!S.AsSelect.empty()) ColumnsOfQuery(Db, S);
+        if (!S.AsSelect.empty()) {
+            try {
+                ColumnsOfQuery(Db, S);
+            } catch (const EDatabaseError& Error) {
+                Sqlite_RaiseAsOracle(Error);
+            }
+        }
         TTableDef& Def = S.Def;
         CheckColumnNames(Def);
         Sqlite_CheckNewConstraints(Model, Def, 0, Owner);
@@ -247,6 +253,7 @@ struct TCreateIndex {
     std::string Name, Table;
     bool Unique = false, IfNotExists = false;
     std::vector<std::string> Keys;   // SQLite text of each key, with DESC
+    std::vector<std::string> Columns;   // the keys that are plain columns
     std::string Where;
 };
 
@@ -272,6 +279,7 @@ std::unique_ptr<TDbCursor> PrepareCreateIndex(sqlite3* Db, const std::string& Ow
         if (End == Start) throw EDatabaseError(DdlOraText::MissingExpression);
         const TSqlToken& First = R.Token(Start);
         const bool Column = End == Start + 1 && (First.Kind == TSqlTokenKind::Word || First.Kind == TSqlTokenKind::QuotedName);
+        if (Column) X.Columns.push_back(Ddl_FoldName(First));
         X.Keys.push_back((Column ? Ddl_Quote(Ddl_FoldName(First)) : Sqlite_RewriteOracleWords(R.Text(Start, End))) + Order);
     } while (R.TakeSymbol(","));
     R.ExpectSymbol(")", DdlOraText::MissingRightParenthesis);
@@ -298,6 +306,11 @@ std::unique_ptr<TDbCursor> PrepareCreateIndex(sqlite3* Db, const std::string& Ow
             if (X.IfNotExists) return;
             throw EDatabaseError(DdlOraText::NameInUse);
         }
+        // A key that names no column is refused (SQLite would index the
+        // quoted name as a text).
+        const TSchemaTable* Target = Model.FindTable(Table);
+        for (const std::string& Column : X.Columns)
+            if (Target && Target->Readable && Target->Def.ColumnIndex(Column) < 0) Ddl_InvalidIdentifier(Column);
         std::string Sql = std::string("CREATE ") + (X.Unique ? "UNIQUE " : "") + "INDEX " + Ddl_Quote(X.Name) + " ON "
                         + Ddl_Quote(Table) + " (";
         for (size_t I = 0; I < X.Keys.size(); ++I) Sql += (I ? ", " : "") + X.Keys[I];

@@ -9,7 +9,8 @@
 //                       POSITION (NULL for C)
 //
 // Both are eponymous virtual tables; a table whose definition the engine
-// cannot take apart has no rows in them.
+// cannot take apart has no rows in them. DEFERRABLE and DEFERRED are words
+// of SQLite's own: a query names those columns in double quotes.
 #pragma once
 
 #include <string>

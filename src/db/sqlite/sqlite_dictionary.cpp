@@ -92,7 +92,7 @@ const TDictionaryTable& SequencesTable()
         "SELECT NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL WHERE 0",
         {0, -1},
         std::string("SELECT SEQUENCE_NAME, MIN_VALUE, MAX_VALUE, INCREMENT_BY, CYCLE_FLAG, ORDER_FLAG, CACHE_SIZE,"
-                    " coalesce(NEXT_VALUE, MAX_VALUE) FROM main.")
+                    " CASE WHEN LAST_VALUE IS NULL THEN START_VALUE ELSE LAST_VALUE + INCREMENT_BY END FROM main.")
             + SqliteCatalog::SequenceTable + " WHERE (?1 IS NULL OR SEQUENCE_NAME = ?1) ORDER BY SEQUENCE_NAME"};
     return T;
 }

@@ -103,10 +103,12 @@ std::string SequenceName(TDdlReader& R, const std::string& Owner)
     return Name.Name;
 }
 
+// Last is the number NEXTVAL gave last (none before the first NEXTVAL
+// after creation or RESTART, which gives Start).
 struct TSequenceRow {
-    long long Min = 1, Max = Largest, Increment = 1, Cache = 20, Next = 1;
+    long long Min = 1, Max = Largest, Increment = 1, Cache = 20, Start = 1;
+    std::optional<long long> Last;
     bool Cycle = false, Order = false;
-    bool Exhausted = false;
 };
 
 void Check(const TSequenceRow& S)
@@ -132,8 +134,8 @@ void Apply(const TSequenceOptions& O, TSequenceRow& S)
 std::optional<TSequenceRow> ReadRow(sqlite3* Db, const std::string& Name)
 {
     if (!Sqlite_HasCatalogTable(Db, SqliteCatalog::SequenceTableName)) return std::nullopt;
-    TSqliteStatement Find(Db, std::string("SELECT MIN_VALUE, MAX_VALUE, INCREMENT_BY, CACHE_SIZE, NEXT_VALUE, CYCLE_FLAG,"
-                                          " ORDER_FLAG FROM main.")
+    TSqliteStatement Find(Db, std::string("SELECT MIN_VALUE, MAX_VALUE, INCREMENT_BY, CACHE_SIZE, START_VALUE, LAST_VALUE,"
+                                          " CYCLE_FLAG, ORDER_FLAG FROM main.")
                                   + SqliteCatalog::SequenceTable + " WHERE SEQUENCE_NAME = ?1");
     Find.BindText(1, Name);
     if (!Find.Step()) return std::nullopt;
@@ -143,10 +145,10 @@ std::optional<TSequenceRow> ReadRow(sqlite3* Db, const std::string& Name)
     S.Max = Int(1);
     S.Increment = Int(2);
     S.Cache = Int(3);
-    S.Exhausted = Find.IsNull(4);
-    S.Next = Int(4);
-    S.Cycle = Find.Text(5) == "Y";
-    S.Order = Find.Text(6) == "Y";
+    S.Start = Int(4);
+    if (!Find.IsNull(5)) S.Last = Int(5);
+    S.Cycle = Find.Text(6) == "Y";
+    S.Order = Find.Text(7) == "Y";
     return S;
 }
 
@@ -154,19 +156,22 @@ void WriteRow(sqlite3* Db, const std::string& Name, const TSequenceRow& S, bool 
 {
     const std::string Table = std::string("main.") + SqliteCatalog::SequenceTable;
     TSqliteStatement Write(Db, Insert ? "INSERT INTO " + Table
-                                            + " (MIN_VALUE, MAX_VALUE, INCREMENT_BY, CACHE_SIZE, NEXT_VALUE, CYCLE_FLAG,"
-                                              " ORDER_FLAG, SEQUENCE_NAME) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8)"
+                                            + " (MIN_VALUE, MAX_VALUE, INCREMENT_BY, CACHE_SIZE, START_VALUE, LAST_VALUE,"
+                                              " CYCLE_FLAG, ORDER_FLAG, SEQUENCE_NAME) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9)"
                                       : "UPDATE " + Table
                                             + " SET MIN_VALUE = ?1, MAX_VALUE = ?2, INCREMENT_BY = ?3, CACHE_SIZE = ?4,"
-                                              " NEXT_VALUE = ?5, CYCLE_FLAG = ?6, ORDER_FLAG = ?7 WHERE SEQUENCE_NAME = ?8");
+                                              " START_VALUE = ?5, LAST_VALUE = ?6, CYCLE_FLAG = ?7, ORDER_FLAG = ?8"
+                                              " WHERE SEQUENCE_NAME = ?9");
     Write.BindInt(1, S.Min);
     Write.BindInt(2, S.Max);
     Write.BindInt(3, S.Increment);
     Write.BindInt(4, S.Cache);
-    Write.BindInt(5, S.Next);
-    Write.BindText(6, S.Cycle ? "Y" : "N");
-    Write.BindText(7, S.Order ? "Y" : "N");
-    Write.BindText(8, Name);
+    Write.BindInt(5, S.Start);
+    if (S.Last) Write.BindInt(6, *S.Last);
+    else sqlite3_bind_null(Write.Get(), 6);
+    Write.BindText(7, S.Cycle ? "Y" : "N");
+    Write.BindText(8, S.Order ? "Y" : "N");
+    Write.BindText(9, Name);
     Write.Step();
 }
 
@@ -175,7 +180,7 @@ void EnsureCatalog(sqlite3* Db)
     Sqlite_Exec(Db, (std::string("CREATE TABLE IF NOT EXISTS main.") + SqliteCatalog::SequenceTable
                      + " (SEQUENCE_NAME TEXT NOT NULL PRIMARY KEY, MIN_VALUE INTEGER NOT NULL, MAX_VALUE INTEGER NOT NULL,"
                        " INCREMENT_BY INTEGER NOT NULL, CYCLE_FLAG TEXT NOT NULL, ORDER_FLAG TEXT NOT NULL,"
-                       " CACHE_SIZE INTEGER NOT NULL, NEXT_VALUE INTEGER)")
+                       " CACHE_SIZE INTEGER NOT NULL, START_VALUE INTEGER NOT NULL, LAST_VALUE INTEGER)")
                         .c_str());
 }
 
@@ -197,25 +202,23 @@ void SqlNextval(sqlite3_context* Ctx, int, sqlite3_value** Argv)
     try {
         std::optional<TSequenceRow> Row = ReadRow(Db, Name);
         if (!Row) return Fail(Ctx, DdlOraText::SequenceNotFound);
-        TSequenceRow& S = *Row;
-        long long Value = S.Next;
-        const bool Beyond = S.Exhausted || (S.Increment > 0 ? Value > S.Max : Value < S.Min);
+        const TSequenceRow& S = *Row;
+        long long Value = S.Start;
+        bool Beyond = false;
+        if (S.Last) Beyond = __builtin_add_overflow(*S.Last, S.Increment, &Value);
+        Beyond = Beyond || (S.Increment > 0 ? Value > S.Max : Value < S.Min);
         if (Beyond) {
             if (!S.Cycle)
                 return Fail(Ctx, "ORA-08004: sequence " + Name + ".NEXTVAL " + (S.Increment > 0 ? "exceeds MAXVALUE" : "goes below MINVALUE")
                                      + " and cannot be instantiated");
             Value = S.Increment > 0 ? S.Min : S.Max;
         }
-        long long Following = 0;
-        S.Exhausted = __builtin_add_overflow(Value, S.Increment, &Following);
-        S.Next = S.Exhausted ? Value : Following;
         const std::string Table = std::string("main.") + SqliteCatalog::SequenceTable;
-        TSqliteStatement Update(Db, "UPDATE " + Table + " SET NEXT_VALUE = ?1 WHERE SEQUENCE_NAME = ?2");
-        if (S.Exhausted) sqlite3_bind_null(Update.Get(), 1);
-        else Update.BindInt(1, S.Next);
+        TSqliteStatement Update(Db, "UPDATE " + Table + " SET LAST_VALUE = ?1 WHERE SEQUENCE_NAME = ?2");
+        Update.BindInt(1, Value);
         Update.BindText(2, Name);
         const int Rc = sqlite3_step(Update.Get());
-        if (Rc == SQLITE_READONLY || (Rc & 0xFF) == SQLITE_READONLY)
+        if ((Rc & 0xFF) == SQLITE_READONLY)
             return Fail(Ctx, "ORA-16000: database open for read-only access (NEXTVAL of " + Name
                                  + " changes the sequence; results shown in the grid are read on a read-only session)");
         if (Rc != SQLITE_DONE) return Fail(Ctx, sqlite3_errmsg(Db));
@@ -269,9 +272,9 @@ std::unique_ptr<TDbCursor> Sqlite_PrepareCreateSequence(sqlite3* Db, const std::
         }
         Apply(Options, S);
         Check(S);
-        S.Next = Options.Start ? *Options.Start : S.Increment > 0 ? S.Min : S.Max;
-        if (S.Next < S.Min) throw EDatabaseError("ORA-04006: START WITH cannot be less than MINVALUE");
-        if (S.Next > S.Max) throw EDatabaseError("ORA-04008: START WITH cannot be more than MAXVALUE");
+        S.Start = Options.Start ? *Options.Start : S.Increment > 0 ? S.Min : S.Max;
+        if (S.Start < S.Min) throw EDatabaseError("ORA-04006: START WITH cannot be less than MINVALUE");
+        if (S.Start > S.Max) throw EDatabaseError("ORA-04008: START WITH cannot be more than MAXVALUE");
         EnsureCatalog(Db);
         WriteRow(Db, Name, S, true);
         Work.Commit();
@@ -290,18 +293,12 @@ std::unique_ptr<TDbCursor> Sqlite_PrepareAlterSequence(sqlite3* Db, const std::s
         Apply(Options, S);
         Check(S);
         if (Options.Restart) {
-            S.Next = Options.Start ? *Options.Start : S.Increment > 0 ? S.Min : S.Max;
-            S.Exhausted = false;
-            if (S.Next < S.Min) throw EDatabaseError("ORA-04006: START WITH cannot be less than MINVALUE");
-            if (S.Next > S.Max) throw EDatabaseError("ORA-04008: START WITH cannot be more than MAXVALUE");
+            S.Start = Options.Start ? *Options.Start : S.Increment > 0 ? S.Min : S.Max;
+            S.Last.reset();
+            if (S.Start < S.Min) throw EDatabaseError("ORA-04006: START WITH cannot be less than MINVALUE");
+            if (S.Start > S.Max) throw EDatabaseError("ORA-04008: START WITH cannot be more than MAXVALUE");
         }
         WriteRow(Db, Name, S, false);
-        if (S.Exhausted) {
-            TSqliteStatement Keep(Db, std::string("UPDATE main.") + SqliteCatalog::SequenceTable
-                                          + " SET NEXT_VALUE = NULL WHERE SEQUENCE_NAME = ?1");
-            Keep.BindText(1, Name);
-            Keep.Step();
-        }
         Work.Commit();
     });
 }

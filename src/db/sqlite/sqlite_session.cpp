@@ -75,6 +75,9 @@ void InstallOracleFace(sqlite3* Db, const std::string& Owner)
     Sqlite_InstallDictionary(Db, Owner);
     // Foreign keys hold as in Oracle.
     Sqlite_Exec(Db, "PRAGMA foreign_keys = ON");
+    // "X" names a column, never a text, as in Oracle (SQLite would take a
+    // double-quoted name that matches no column for a string).
+    sqlite3_db_config(Db, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
 }
 
 // Binds one typed value; raises Oracle's text for a value that does not fit

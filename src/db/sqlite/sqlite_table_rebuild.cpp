@@ -4,6 +4,7 @@
 #include "sqlite_schema_model.h"
 #include "sqlite_statement.h"
 
+#include <algorithm>
 #include <sqlite3.h>
 
 namespace {
@@ -195,6 +196,7 @@ std::vector<std::string> Sqlite_SameColumns(const TTableDef& Def)
 
 void Sqlite_ApplyTableChanges(sqlite3* Db, const std::vector<TTableChange>& Changes)
 {
+    const std::vector<std::string> BrokenBefore = Sqlite_BrokenViews(Db);
     TLegacyRename Legacy(Db);
     for (const TTableChange& Change : Changes) {
         std::string Current;
@@ -208,12 +210,16 @@ void Sqlite_ApplyTableChanges(sqlite3* Db, const std::vector<TTableChange>& Chan
         if (!SameColumns || Sqlite_CreateTableSql(Change.NewDef, Change.Table) != Current) Rebuild(Db, Change);
         Sqlite_StoreDisabledConstraints(Db, Change.Table, Change.NewDef);
     }
-    Sqlite_CheckViews(Db);
+    // A view that worked before must still work.
+    std::string Why;
+    for (const std::string& View : Sqlite_BrokenViews(Db, &Why))
+        if (std::find(BrokenBefore.begin(), BrokenBefore.end(), View) == BrokenBefore.end())
+            throw EDatabaseError("ORA-04063: view \"" + View + "\" has errors (" + Why + "); the change would break it and was not made");
 }
 
-void Sqlite_CheckViews(sqlite3* Db)
+std::vector<std::string> Sqlite_BrokenViews(sqlite3* Db, std::string* FirstWhy)
 {
-    std::vector<std::string> Views;
+    std::vector<std::string> Views, Broken;
     {
         TSqliteStatement List(Db, "SELECT name FROM main.sqlite_schema WHERE type = 'view'");
         while (List.Step()) Views.push_back(List.Text(0));
@@ -222,11 +228,11 @@ void Sqlite_CheckViews(sqlite3* Db)
         const std::string Sql = "SELECT * FROM main." + Quoted(View) + " LIMIT 0";
         sqlite3_stmt* Stmt = nullptr;
         const int Rc = sqlite3_prepare_v2(Db, Sql.c_str(), -1, &Stmt, nullptr);
+        if (Rc != SQLITE_OK && FirstWhy && Broken.empty()) *FirstWhy = sqlite3_errmsg(Db);
         sqlite3_finalize(Stmt);
-        if (Rc != SQLITE_OK)
-            throw EDatabaseError("ORA-04063: view \"" + View + "\" has errors (" + sqlite3_errmsg(Db)
-                                 + "); the change would break it and was not made");
+        if (Rc != SQLITE_OK) Broken.push_back(View);
     }
+    return Broken;
 }
 
 // ---- Validation ------------------------------------------------------------------------------

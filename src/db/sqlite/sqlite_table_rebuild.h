@@ -6,7 +6,7 @@
 // new one takes its name; its indexes and triggers are made again. All of it
 // runs in one transaction with foreign keys switched off (SQLite's way for
 // this), so that a failure anywhere leaves every table as it was. Views are
-// checked afterwards: a change that would break one is refused.
+// checked afterwards: a change that would break a working one is refused.
 #pragma once
 
 #include "sqlite_table_def.h"
@@ -61,5 +61,6 @@ void Sqlite_ApplyTableChanges(sqlite3* Db, const std::vector<TTableChange>& Chan
 // constraint in the message as Oracle does (OWNER.NAME).
 void Sqlite_ValidateConstraint(sqlite3* Db, const std::string& Table, const TConstraintDef& C, const std::string& Owner);
 
-// Raises an error naming the view that no longer works.
-void Sqlite_CheckViews(sqlite3* Db);
+// The views whose query does not work (FirstWhy: SQLite's reason for the
+// first of them).
+std::vector<std::string> Sqlite_BrokenViews(sqlite3* Db, std::string* FirstWhy = nullptr);
