@@ -43,6 +43,14 @@ std::string Literal(const std::string& Text)
 
 // ---- Stage 1: single words --------------------------------------------------------------
 
+// Words after which a "/" cannot be a division (none in valid SQL; kept
+// out so that nothing but divisions is touched).
+bool IsClauseWordForDivision(const TSqlToken& T)
+{
+    return Sql_IsWord(T, "SELECT") || Sql_IsWord(T, "WHERE") || Sql_IsWord(T, "AND") || Sql_IsWord(T, "OR")
+        || Sql_IsWord(T, "NOT") || Sql_IsWord(T, "BY") || Sql_IsWord(T, "THEN") || Sql_IsWord(T, "ELSE") || Sql_IsWord(T, "WHEN");
+}
+
 // SQLite's highest placeholder number.
 constexpr int SqliteMaxPlaceholder = 32766;
 
@@ -64,10 +72,17 @@ void RewritePlaceholder(const std::vector<TSqlToken>& T, size_t I, std::string& 
 
 bool IsSequenceWord(const TSqlToken& T) { return Sql_IsWord(T, "NEXTVAL") || Sql_IsWord(T, "CURRVAL"); }
 
+// True when a token can end the left operand of a binary operator.
+bool EndsOperand(const TSqlToken& T)
+{
+    return T.Kind == TSqlTokenKind::Number || T.Kind == TSqlTokenKind::String || T.Kind == TSqlTokenKind::QuotedName
+        || Sql_IsSymbol(T, ")") || (T.Kind == TSqlTokenKind::Word && !IsClauseWordForDivision(T));
+}
+
 std::string RewriteWords(std::string_view Sql)
 {
     if (!ContainsNoCase(Sql, "SYSDATE") && Sql.find(':') == std::string_view::npos && Sql.find('?') == std::string_view::npos
-        && !ContainsNoCase(Sql, "VAL") && !ContainsNoCase(Sql, "DATE"))
+        && !ContainsNoCase(Sql, "VAL") && !ContainsNoCase(Sql, "DATE") && Sql.find('/') == std::string_view::npos)
         return std::string(Sql);
     const TSqlTokens Lexed = Sql_Tokenize(Sql);
     const std::vector<TSqlToken>& T = Lexed.Tokens;
@@ -85,6 +100,12 @@ std::string RewriteWords(std::string_view Sql)
             && T[I + 1].Offset == T[I].Offset + 1) {
             RewritePlaceholder(T, I, Out, Sql, Copied);
             ++I;
+            continue;
+        }
+        // Oracle divides numbers exactly (1/24 is no 0): the division is
+        // made one of real numbers.
+        if (Sql_IsSymbol(T[I], "/") && I > 0 && EndsOperand(T[I - 1])) {
+            Replace(T[I].Offset, T[I].Offset + 1, "* 1.0 /");
             continue;
         }
         const bool AfterDot = I > 0 && Sql_IsSymbol(T[I - 1], ".");
@@ -471,6 +492,8 @@ std::string Sqlite_RewriteOracleWords(std::string_view Sql)
 
 std::string Sqlite_OracleColumnName(std::string_view Name)
 {
-    if (!ContainsNoCase(Name, "TBLMNT_") && !ContainsNoCase(Name, "SYSDATE()")) return std::string(Name);
-    return OracleSpelling(Name, 0);
+    std::string Result(Name);
+    for (size_t At = Result.find("* 1.0 /"); At != std::string::npos; At = Result.find("* 1.0 /", At)) Result.replace(At, 7, "/");
+    if (!ContainsNoCase(Result, "TBLMNT_") && !ContainsNoCase(Result, "SYSDATE()")) return Result;
+    return OracleSpelling(Result, 0);
 }

@@ -8,6 +8,8 @@
 //                           high with ORA-01036
 //   seq.NEXTVAL, .CURRVAL   tblmnt_nextval('SEQ'), tblmnt_currval('SEQ')
 //   DATE 'YYYY-MM-DD'       TO_DATE('YYYY-MM-DD', 'YYYY-MM-DD')
+//   a / b                   a * 1.0 / b: Oracle divides exactly (7/2 is 3.5,
+//                           1/24 no 0), SQLite would divide whole numbers
 //   a || b || c             tblmnt_concat(a, b, c): NULL counts as an empty
 //                           text, as in Oracle
 //   d + n, d - n, d - d     tblmnt_date_plus(d, n), tblmnt_date_minus(...)
