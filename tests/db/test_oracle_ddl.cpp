@@ -218,9 +218,14 @@ TEST_F(OracleDdl, AlteringKeepsRowsIndexesCommentsAndTriggers)
     Run("ALTER TABLE EMP ADD (HIREDATE DATE DEFAULT TO_DATE('2000/01/01', 'YYYY/MM/DD'), BONUS NUMBER(7,2) DEFAULT 0 NOT NULL)");
     Run("ALTER TABLE EMP MODIFY (ENAME VARCHAR2(30) NOT NULL)");
     Run("ALTER TABLE EMP MODIFY SAL DEFAULT 100");
+    Run("CREATE VIEW V_NAMES AS SELECT ENAME, SAL FROM EMP");
     Run("ALTER TABLE EMP RENAME COLUMN ENAME TO EMP_NAME");
     Run("ALTER TABLE EMP DROP COLUMN BONUS");
+    // A disabled constraint follows the table to its new name.
+    Run("ALTER TABLE EMP DISABLE CONSTRAINT FK_EMP_MGR");
     Run("ALTER TABLE EMP RENAME TO STAFF");
+    Run("ALTER TABLE STAFF ENABLE CONSTRAINT FK_EMP_MGR");
+    EXPECT_EQ(Rows("SELECT * FROM V_NAMES ORDER BY 1"), (TRows{{"JONES", "2975"}, {"KING", "5000"}}));
 
     EXPECT_EQ(Rows("SELECT EMPNO, EMP_NAME, MGR, SAL, DEPTNO, HIREDATE FROM STAFF ORDER BY EMPNO"),
               (TRows{{"7566", "JONES", "7839", "2975", "20", "2000/01/01 00:00:00"},
@@ -247,6 +252,10 @@ TEST_F(OracleDdl, DisabledConstraintsAreSetAsideAndCheckedWhenEnabled)
     MakeDeptEmp();
     Run("ALTER TABLE EMP DISABLE CONSTRAINT FK_EMP_DEPT");
     EXPECT_EQ(Status("FK_EMP_DEPT"), "DISABLED");
+    // A constraint can be added disabled: the rows are not checked.
+    Run("ALTER TABLE EMP ADD CONSTRAINT CK_RICH CHECK (SAL > 4000) DISABLE");
+    EXPECT_EQ(Status("CK_RICH"), "DISABLED");
+    Run("ALTER TABLE EMP DROP CONSTRAINT CK_RICH");
     Run("INSERT INTO EMP VALUES (1, 'ORPHAN', NULL, 10, 99)");
     // Enabling checks the rows; refused, it stays disabled.
     EXPECT_EQ(Error("ALTER TABLE EMP ENABLE CONSTRAINT FK_EMP_DEPT"),
@@ -392,6 +401,24 @@ TEST_F(OracleDdl, ARefusedStatementSaysWhatAndChangesNothing)
         EXPECT_EQ(Snapshot(), Before) << Sql;
         EXPECT_FALSE(Module->SQLConnection1.InTransaction()) << Sql;
     }
+}
+
+TEST_F(OracleDdl, ATableOfAnotherProgramThatCannotBeTakenApartIsReadButNotAltered)
+{
+    {
+        sqlite3* Other = nullptr;
+        ASSERT_EQ(sqlite3_open(DbPath.c_str(), &Other), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(Other, "CREATE TABLE G (A INTEGER, B INTEGER GENERATED ALWAYS AS (A * 2)); INSERT INTO G (A) VALUES (21)",
+                               nullptr, nullptr, nullptr),
+                  SQLITE_OK);
+        sqlite3_close(Other);
+    }
+    const std::string Before = Snapshot();
+    EXPECT_EQ(Error("ALTER TABLE G ADD (C NUMBER)"), "ORA-03001: unimplemented feature: altering table G (generated columns)");
+    EXPECT_EQ(Snapshot(), Before);
+    EXPECT_EQ(Rows("SELECT A, B FROM G"), (TRows{{"21", "42"}}));
+    Run("COMMENT ON TABLE G IS 'ほかのプログラムの表'");
+    Run("DROP TABLE G");
 }
 
 TEST_F(OracleDdl, SequencesNumberAsInOracle)

@@ -44,6 +44,8 @@ TSchemaModel::TSchemaModel(sqlite3* Db)
             } catch (const EDatabaseError& Why) {
                 Table.Readable = false;
                 Table.Unreadable = Why.what();
+                const std::string Prefix = "ORA-03001: unimplemented feature: ";
+                if (Table.Unreadable.rfind(Prefix, 0) == 0) Table.Unreadable.erase(0, Prefix.size());
             }
             Table.Def.Name = Name;
             Tables.push_back(std::move(Table));
