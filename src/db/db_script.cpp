@@ -152,10 +152,10 @@ private:
         if (W.empty()) return false;
         const std::string& First = W[0];
         const std::string Second = W.size() > 1 ? W[1] : std::string();
-        auto Rest = [&Line, &First]() {
+        // The line after the command's word.
+        auto Rest = [&Line]() {
             size_t I = 0;
             while (I < Line.size() && !std::isspace(static_cast<unsigned char>(Line[I]))) ++I;
-            (void)First;
             return std::string(Trim(Line.substr(I)));
         };
         if (IsCommand(First, "PROMPT", 3)) {

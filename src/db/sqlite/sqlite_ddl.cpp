@@ -439,13 +439,12 @@ std::unique_ptr<TDbCursor> PrepareTruncate(sqlite3* Db, const std::string& Owner
     });
 }
 
-std::unique_ptr<TDbCursor> PrepareRename(sqlite3* Db, const std::string& Owner, TDdlReader& R)
+std::unique_ptr<TDbCursor> PrepareRename(sqlite3* Db, TDdlReader& R)
 {
     const std::string Name = R.TakeName(DdlOraText::InvalidIdentifier);
     R.ExpectWord("TO");
     const std::string NewName = R.TakeName(DdlOraText::InvalidIdentifier);
     R.ExpectEnd();
-    (void)Owner;
     return Sqlite_Action([Db, Name, NewName] {
         TDdlTransaction Work(Db, false);
         TSchemaModel Model(Db);
@@ -602,7 +601,7 @@ std::unique_ptr<TDbCursor> Sqlite_PrepareDdl(sqlite3* Db, const std::string& Own
     if (R.IsWord("ALTER")) return PrepareAlter(Db, Owner, R);
     if (R.IsWord("DROP")) return PrepareDrop(Db, Owner, R);
     if (R.TakeWord("TRUNCATE")) return PrepareTruncate(Db, Owner, R);
-    if (R.TakeWord("RENAME")) return PrepareRename(Db, Owner, R);
+    if (R.TakeWord("RENAME")) return PrepareRename(Db, R);
     if (R.TakeWord("COMMIT")) return PrepareEndTransaction(Db, R, true);
     R.ExpectWord("ROLLBACK");
     return PrepareEndTransaction(Db, R, false);

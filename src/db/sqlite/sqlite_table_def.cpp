@@ -300,8 +300,8 @@ void ReadUsingIndex(TDdlReader& R, TConstraintDef& C)
 TConstraintDef ReadConstraintBody(TDdlReader& R, bool Inline, const std::string& Column)
 {
     TConstraintDef C;
-    if (R.TakeWords({"PRIMARY", "KEY"}) || (R.IsWord("UNIQUE") && R.TakeWord("UNIQUE"))) {
-        const bool Primary = Sql_IsWord(R.Token(R.Pos - 1), "KEY");
+    const bool Primary = R.TakeWords({"PRIMARY", "KEY"});
+    if (Primary || R.TakeWord("UNIQUE")) {
         C.Kind = Primary ? TConstraintKind::Primary : TConstraintKind::Unique;
         if (Inline) {
             TKeyColumn Key{Column, false};
