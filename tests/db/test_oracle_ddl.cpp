@@ -7,6 +7,9 @@
 #include "cs_message.h"
 #include "cs_query.h"
 
+#include "db_script.h"
+#include "sql_lexer.h"
+
 #include <sqlite3.h>
 
 namespace {
@@ -566,6 +569,52 @@ TEST_F(OracleDdl, OraclesStorageClausesAreAcceptedWhereTheyMeanNothing)
     Q.Close();
     EXPECT_EQ(Indexes("T4"), (std::vector<std::string>{"A||PU"}));
     EXPECT_EQ(Error("INSERT INTO T4 (A, C) VALUES (1, 'X')"), "CHECK constraint failed: SYS_C_T4_1");
+}
+
+TEST_F(OracleDdl, StatementsCutAnywhereAreRefusedWithADatabaseError)
+{
+    const char* const Statements[] = {
+        "CREATE TABLE DEPT (DEPTNO NUMBER(2) CONSTRAINT PK_DEPT PRIMARY KEY, DNAME VARCHAR2(14 BYTE) NOT NULL ENABLE,"
+        " LOC VARCHAR2(13) DEFAULT 'X' CHECK (LOC <> 'Y')) TABLESPACE USERS STORAGE (INITIAL 64K)"
+        " LOB (A) STORE AS SECUREFILE (X) PARTITION BY RANGE (D) (PARTITION P1 VALUES LESS THAN (1))",
+        "CREATE TABLE EMP (EMPNO NUMBER(4) NOT NULL, MGR NUMBER(4), D DATE DEFAULT SYSDATE,"
+        " DEPTNO NUMBER(2) REFERENCES DEPT ON DELETE SET NULL,"
+        " CONSTRAINT PK_EMP PRIMARY KEY (EMPNO) USING INDEX (CREATE INDEX X ON EMP (EMPNO)) ENABLE VALIDATE,"
+        " CONSTRAINT FK FOREIGN KEY (MGR) REFERENCES EMP (EMPNO) DEFERRABLE INITIALLY DEFERRED)",
+        "ALTER TABLE EMP ADD ( CONSTRAINT U1 UNIQUE (MGR, D), X NUMBER DEFAULT 1 NOT NULL ) MODIFY (D DATE NULL)"
+        " DROP CONSTRAINT U1 CASCADE ENABLE NOVALIDATE CONSTRAINT FK DISABLE PRIMARY KEY CASCADE",
+        "ALTER TABLE EMP RENAME COLUMN MGR TO BOSS",
+        "ALTER TABLE EMP DROP (X, D) CASCADE CONSTRAINTS CHECKPOINT 10",
+        "CREATE OR REPLACE FORCE VIEW V (A, B) AS SELECT EMPNO, DEPTNO FROM EMP WITH READ ONLY CONSTRAINT RO",
+        "CREATE UNIQUE INDEX IX ON EMP (UPPER(EMPNO) DESC, DEPTNO) TABLESPACE X COMPUTE STATISTICS",
+        "CREATE SEQUENCE S START WITH 1 INCREMENT BY 1 MAXVALUE 999999999999999999999999 NOCACHE CYCLE",
+        "BEGIN INSERT INTO DEPT VALUES (1, 'A', 'B'); EXECUTE IMMEDIATE 'DROP TABLE X'; EXCEPTION WHEN OTHERS THEN NULL; END;",
+        "SELECT A || B || -C * D / E, SYSDATE - 1 + 1/24, S.NEXTVAL, DATE '2020-01-01', CASE WHEN X THEN Y END || Z FROM T",
+        "DROP TABLE DEPT CASCADE CONSTRAINTS PURGE",
+    };
+    // Each statement, cut after every token, runs or is refused as a
+    // database error; nothing else escapes, and the session is left clean.
+    for (const char* Statement : Statements) {
+        const std::string Sql = Statement;
+        const TSqlTokens Lexed = Sql_Tokenize(Sql);
+        for (size_t Cut = 1; Cut <= Lexed.Tokens.size(); ++Cut) {
+            const std::string Part = Cut < Lexed.Tokens.size() ? Sql.substr(0, Lexed.Tokens[Cut].Offset) : Sql;
+            try {
+                TDbSession& Session = Module->SQLConnection1.OpenSession();
+                std::unique_ptr<TDbCursor> Cursor = Session.Prepare(Part);
+                Cursor->Execute();
+                if (Cursor->ReturnsRows())
+                    while (Cursor->Fetch()) {
+                    }
+            } catch (const EDatabaseError& E) {
+                EXPECT_NE(std::string(E.what()), "") << Part;
+            } catch (const std::exception& E) {
+                ADD_FAILURE() << Part << ": " << E.what();
+            }
+            EXPECT_FALSE(Module->SQLConnection1.InTransaction()) << Part;
+            EXPECT_NO_THROW(Db_ReadScript(Part)) << Part;
+        }
+    }
 }
 
 } // namespace

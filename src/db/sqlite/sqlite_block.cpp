@@ -174,7 +174,9 @@ bool Sqlite_IsBlock(const TSqlTokens& Tokens)
     if (T.empty()) return false;
     if (Sql_IsWord(T[0], "DECLARE")) return true;
     if (!Sql_IsWord(T[0], "BEGIN")) return false;
-    if (T.size() == 1 || Sql_IsSymbol(T[1], ";")) return false;
+    // BEGIN alone is a block that has not ended yet (SQLite would start a
+    // transaction).
+    if (T.size() == 1 || Sql_IsSymbol(T[1], ";")) return true;
     return !(Sql_IsWord(T[1], "TRANSACTION") || Sql_IsWord(T[1], "DEFERRED") || Sql_IsWord(T[1], "IMMEDIATE")
              || Sql_IsWord(T[1], "EXCLUSIVE"));
 }

@@ -26,7 +26,7 @@ struct sqlite3;
 class TDbCursor;
 
 // True when the statement is a block (BEGIN or DECLARE); SQLite's own
-// "BEGIN [DEFERRED|IMMEDIATE|EXCLUSIVE] [TRANSACTION]" is none.
+// "BEGIN DEFERRED|IMMEDIATE|EXCLUSIVE|TRANSACTION ..." is none.
 bool Sqlite_IsBlock(const TSqlTokens& Tokens);
 
 // How the block prepares the statements inside it (the session's Prepare).
