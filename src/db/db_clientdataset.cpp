@@ -167,7 +167,7 @@ int TClientDataSet::ReadRows(int Limit)
                 Cell.Null = F.IsNull();
                 Cell.Value = Cell.Null ? std::string_view() : F.AsUtf8();
             }
-            Rows.push_back(TRowSlot{Arena.Store(Cells.data(), Columns), 0});
+            Rows.push_back(TRowSlot::Of(Arena.Store(Cells.data(), Columns)));
             ++Count;
             Source->Next();
         }
@@ -236,9 +236,9 @@ void TClientDataSet::RequireRow(int Row) const
 
 const char* TClientDataSet::RecordOf(int Row) const
 {
-    const TRowSlot& Slot = Rows[static_cast<size_t>(Row)];
-    if (Slot.Change == 0) return Slot.Original;
-    const TChange& C = Changes.at(Slot.Change);
+    const TRowSlot Slot = Rows[static_cast<size_t>(Row)];
+    if (Slot.Change() == 0) return Slot.Original();
+    const TChange& C = Changes.at(Slot.Change());
     return C.Kind == TUpdateStatus::usDeleted ? C.Original : C.Current.data();
 }
 
@@ -268,17 +268,17 @@ std::string TClientDataSet::ValueSjis(int Row, int Column) const
 TUpdateStatus TClientDataSet::UpdateStatus(int Row) const
 {
     RequireRow(Row);
-    const TRowSlot& Slot = Rows[static_cast<size_t>(Row)];
-    if (Slot.Change != 0) return Changes.at(Slot.Change).Kind;
-    return Slot.Original ? TUpdateStatus::usUnmodified : TUpdateStatus::usInserted;
+    const TRowSlot Slot = Rows[static_cast<size_t>(Row)];
+    if (Slot.Change() != 0) return Changes.at(Slot.Change()).Kind;
+    return Slot.Original() ? TUpdateStatus::usUnmodified : TUpdateStatus::usInserted;
 }
 
 const TReconcileError* TClientDataSet::RowError(int Row) const
 {
     RequireRow(Row);
-    const TRowSlot& Slot = Rows[static_cast<size_t>(Row)];
-    if (Slot.Change == 0) return nullptr;
-    const TChange& C = Changes.at(Slot.Change);
+    const TRowSlot Slot = Rows[static_cast<size_t>(Row)];
+    if (Slot.Change() == 0) return nullptr;
+    const TChange& C = Changes.at(Slot.Change());
     return C.Held ? &C.Error : nullptr;
 }
 
@@ -337,10 +337,10 @@ void TClientDataSet::RemoveRow(int Row)
 int TClientDataSet::RowOfChange(uint32_t Id)
 {
     TChange& C = Changes.at(Id);
-    if (C.RowHint >= 0 && C.RowHint < static_cast<int>(Rows.size()) && Rows[static_cast<size_t>(C.RowHint)].Change == Id)
+    if (C.RowHint >= 0 && C.RowHint < static_cast<int>(Rows.size()) && Rows[static_cast<size_t>(C.RowHint)].Change() == Id)
         return C.RowHint;
     for (size_t I = 0; I < Rows.size(); ++I)
-        if (Rows[I].Change == Id) {
+        if (Rows[I].Change() == Id) {
             C.RowHint = static_cast<int>(I);
             return C.RowHint;
         }
@@ -429,8 +429,8 @@ void TClientDataSet::Edit()
     RequireModify();
     if (State_ != TDataSetState::dsBrowse) return;
     if (Current < 0) throw EDatabaseError("変更する行がありません。");
-    const TRowSlot& Slot = Rows[static_cast<size_t>(Current)];
-    if (Slot.Change != 0 && Changes.at(Slot.Change).Kind == TUpdateStatus::usDeleted)
+    const uint32_t Id = Rows[static_cast<size_t>(Current)].Change();
+    if (Id != 0 && Changes.at(Id).Kind == TUpdateStatus::usDeleted)
         throw EDatabaseError("削除できなかった行です。もう一度削除するか、変更を元に戻してください。");
     StartEditing(Current);
 }
@@ -525,21 +525,22 @@ void TClientDataSet::Post()
     std::string Record = BufferRecord();
     TRowSlot& Slot = Rows[static_cast<size_t>(Row)];
     if (State_ == TDataSetState::dsInsert) {
-        Slot.Change = NewChange(TChange{TUpdateStatus::usInserted, nullptr, std::move(Record), Row, false, {}});
-    } else if (Slot.Change != 0) {
+        Slot = TRowSlot::OfChange(NewChange(TChange{TUpdateStatus::usInserted, nullptr, std::move(Record), Row, false, {}}));
+    } else if (Slot.Change() != 0) {
         // Posting a row again takes its change out of the waiting room: it
         // is written with this apply.
-        TChange& C = Changes.at(Slot.Change);
+        TChange& C = Changes.at(Slot.Change());
         if (BufferModified) C.Current = std::move(Record);
         C.Held = false;
         C.Error = TReconcileError();
         C.RowHint = Row;
         if (C.Kind == TUpdateStatus::usModified && SameRecord(C.Original, C.Current, Columns)) {
-            Changes.erase(Slot.Change);
-            Slot.Change = 0;
+            const char* Original = C.Original;
+            Changes.erase(Slot.Change());
+            Slot = TRowSlot::Of(Original);
         }
-    } else if (BufferModified && !SameRecord(Slot.Original, Record, Columns)) {
-        Slot.Change = NewChange(TChange{TUpdateStatus::usModified, Slot.Original, std::move(Record), Row, false, {}});
+    } else if (BufferModified && !SameRecord(Slot.Original(), Record, Columns)) {
+        Slot = TRowSlot::OfChange(NewChange(TChange{TUpdateStatus::usModified, Slot.Original(), std::move(Record), Row, false, {}}));
     }
     EndEditing();
     if (Observer) Observer->RowChanged(Row);
@@ -570,13 +571,13 @@ void TClientDataSet::Delete()
     if (Current < 0) throw EDatabaseError("削除する行がありません。");
     const int Row = Current;
     TRowSlot& Slot = Rows[static_cast<size_t>(Row)];
-    if (Slot.Change == 0) {
-        Slot.Change = NewChange(TChange{TUpdateStatus::usDeleted, Slot.Original, {}, Row, false, {}});
+    if (Slot.Change() == 0) {
+        Slot = TRowSlot::OfChange(NewChange(TChange{TUpdateStatus::usDeleted, Slot.Original(), {}, Row, false, {}}));
     } else {
-        TChange& C = Changes.at(Slot.Change);
+        TChange& C = Changes.at(Slot.Change());
         if (C.Kind == TUpdateStatus::usInserted) {
             // Never written: nothing to tell the database.
-            Changes.erase(Slot.Change);
+            Changes.erase(Slot.Change());
         } else {
             C.Kind = TUpdateStatus::usDeleted;
             C.Current.clear();
@@ -596,10 +597,11 @@ void TClientDataSet::RevertRecord()
     if (Current < 0) return;
     const int Row = Current;
     TRowSlot& Slot = Rows[static_cast<size_t>(Row)];
-    if (Slot.Change == 0) return;
-    const TChange C = std::move(Changes.at(Slot.Change));
-    Changes.erase(Slot.Change);
-    Slot.Change = 0;
+    const uint32_t Id = Slot.Change();
+    if (Id == 0) return;
+    const TChange C = std::move(Changes.at(Id));
+    Changes.erase(Id);
+    Slot = TRowSlot::Of(C.Original);
     if (C.Kind == TUpdateStatus::usInserted) RemoveRow(Row);
     else if (Observer) Observer->RowChanged(Row);
 }
@@ -613,10 +615,10 @@ void TClientDataSet::CancelUpdates()
     std::vector<TRowSlot> Kept;
     Kept.reserve(Rows.size());
     for (const TRowSlot& Slot : Rows) {
-        if (Slot.Change == 0) {
+        if (Slot.Change() == 0) {
             Kept.push_back(Slot);
-        } else if (Changes.at(Slot.Change).Kind != TUpdateStatus::usInserted) {
-            Kept.push_back(TRowSlot{Changes.at(Slot.Change).Original, 0});
+        } else if (Changes.at(Slot.Change()).Kind != TUpdateStatus::usInserted) {
+            Kept.push_back(TRowSlot::Of(Changes.at(Slot.Change()).Original));
         }
     }
     // Deleted rows that are not shown come back where they stood.
@@ -624,12 +626,12 @@ void TClientDataSet::CancelUpdates()
     for (const auto& [Id, C] : Changes) {
         if (C.Kind != TUpdateStatus::usDeleted) continue;
         bool Shown = false;
-        for (const TRowSlot& Slot : Rows) Shown = Shown || Slot.Change == Id;
+        for (const TRowSlot& Slot : Rows) Shown = Shown || Slot.Change() == Id;
         if (!Shown) Hidden.emplace_back(C.RowHint, C.Original);
     }
     std::stable_sort(Hidden.begin(), Hidden.end(), [](const auto& A, const auto& B) { return A.first < B.first; });
     for (const auto& [Hint, Original] : Hidden)
-        Kept.insert(Kept.begin() + std::clamp(Hint, 0, static_cast<int>(Kept.size())), TRowSlot{Original, 0});
+        Kept.insert(Kept.begin() + std::clamp(Hint, 0, static_cast<int>(Kept.size())), TRowSlot::Of(Original));
     Rows = std::move(Kept);
     Changes.clear();
     Current = Rows.empty() ? -1 : std::clamp(Current, 0, static_cast<int>(Rows.size()) - 1);
@@ -679,8 +681,8 @@ TClientDataSet::TRefresh TClientDataSet::RefreshRecord()
     if (Current < 0) throw EDatabaseError("読み直す行がありません。");
     if (!Target.Editable) throw EDatabaseError("この結果の行は読み直せません: " + Target.Refusal);
     const int Row = Current;
-    const uint32_t Id = Rows[static_cast<size_t>(Row)].Change;
-    const char* Original = Id ? Changes.at(Id).Original : Rows[static_cast<size_t>(Row)].Original;
+    const uint32_t Id = Rows[static_cast<size_t>(Row)].Change();
+    const char* Original = Id ? Changes.at(Id).Original : Rows[static_cast<size_t>(Row)].Original();
     if (!Original) return TRefresh::NotStored;
 
     TDbSession& Session = Connection().OpenSession();
@@ -702,7 +704,7 @@ TClientDataSet::TRefresh TClientDataSet::RefreshRecord()
     }
     const char* Stored = Arena.Store(Fresh);
     if (Id == 0) {
-        Rows[static_cast<size_t>(Row)].Original = Stored;
+        Rows[static_cast<size_t>(Row)] = TRowSlot::Of(Stored);
     } else {
         TChange& C = Changes.at(Id);
         if (C.Kind == TUpdateStatus::usModified) {
@@ -719,7 +721,7 @@ TClientDataSet::TRefresh TClientDataSet::RefreshRecord()
             C.Current = std::move(Rebased);
             if (SameRecord(Stored, C.Current, Columns)) {
                 Changes.erase(Id);
-                Rows[static_cast<size_t>(Row)] = TRowSlot{Stored, 0};
+                Rows[static_cast<size_t>(Row)] = TRowSlot::Of(Stored);
                 if (Observer) Observer->RowChanged(Row);
                 return TRefresh::Reread;
             }
@@ -864,7 +866,7 @@ TApplyResult TClientDataSet::ApplyUpdates()
             const int Row = Deleted ? -1 : RowOfChange(D.Id);
             Changes.erase(D.Id);
             if (Row >= 0) {
-                Rows[static_cast<size_t>(Row)] = TRowSlot{Arena.Store(D.NewOriginal), 0};
+                Rows[static_cast<size_t>(Row)] = TRowSlot::Of(Arena.Store(D.NewOriginal));
                 if (Observer) Observer->RowChanged(Row);
             }
             continue;
@@ -880,7 +882,7 @@ TApplyResult TClientDataSet::ApplyUpdates()
             // A deletion that did not happen: the row is shown again, marked.
             const int At = std::clamp(C.RowHint, 0, RecordCount());
             C.RowHint = At;
-            InsertRow(At, TRowSlot{C.Original, D.Id}, false);
+            InsertRow(At, TRowSlot::OfChange(D.Id), false);
         }
     }
     std::vector<TReconcileError> Reports;

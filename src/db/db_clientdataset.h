@@ -285,9 +285,17 @@ public:
     size_t MemoryInUse() const;
 
 private:
+    // A row in eight bytes: the address of its values as read (records start
+    // at even addresses) or, once it has a change, the change's number
+    // shifted up with the lowest bit set. Zero for a row being inserted.
     struct TRowSlot {
-        const char* Original = nullptr;   // values as read; null for a row not yet written
-        uint32_t Change = 0;              // its entry in Changes, 0 when unchanged
+        uintptr_t Bits = 0;
+        static TRowSlot Of(const char* Record) { return TRowSlot{reinterpret_cast<uintptr_t>(Record)}; }
+        static TRowSlot OfChange(uint32_t Id) { return TRowSlot{(static_cast<uintptr_t>(Id) << 1) | 1u}; }
+        // Its entry in Changes; 0 when the row is unchanged.
+        uint32_t Change() const { return Bits & 1u ? static_cast<uint32_t>(Bits >> 1) : 0; }
+        // Its values as read, for an unchanged row.
+        const char* Original() const { return Bits & 1u ? nullptr : reinterpret_cast<const char*>(Bits); }
     };
     struct TChange {
         TUpdateStatus Kind = TUpdateStatus::usModified;

@@ -1,92 +1,97 @@
 #include "db_rowstore.h"
 
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
+#include <new>
+#include <sys/mman.h>
 
 namespace {
 
-size_t NullBytes(int Columns) { return (static_cast<size_t>(Columns) + 7) / 8; }
-
-size_t EndOffset(const char* Record, int Columns, int Column)
+size_t VarintSize(size_t Value)
 {
-    const unsigned char Width = static_cast<unsigned char>(Record[0]);
-    const char* At = Record + 1 + NullBytes(Columns) + static_cast<size_t>(Column) * Width;
-    if (Width == 2) {
-        uint16_t End;
-        std::memcpy(&End, At, sizeof End);
-        return End;
+    size_t Bytes = 1;
+    while (Value >= 0x80) {
+        Value >>= 7;
+        ++Bytes;
     }
-    uint32_t End;
-    std::memcpy(&End, At, sizeof End);
-    return End;
-}
-
-size_t DataBytes(const TCellValue* Cells, int Columns)
-{
-    size_t Bytes = 0;
-    for (int I = 0; I < Columns; ++I)
-        if (!Cells[I].Null) Bytes += Cells[I].Value.size();
     return Bytes;
 }
 
-// Offsets fit two bytes for nearly every row; four for rows of large values.
-unsigned WidthFor(size_t Data) { return Data <= UINT16_MAX ? 2u : 4u; }
+char* PutVarint(char* Out, size_t Value)
+{
+    while (Value >= 0x80) {
+        *Out++ = static_cast<char>((Value & 0x7F) | 0x80);
+        Value >>= 7;
+    }
+    *Out++ = static_cast<char>(Value);
+    return Out;
+}
+
+const char* GetVarint(const char* In, size_t& Value)
+{
+    unsigned char Byte = static_cast<unsigned char>(*In++);
+    Value = Byte & 0x7F;
+    for (unsigned Shift = 7; Byte & 0x80; Shift += 7) {
+        Byte = static_cast<unsigned char>(*In++);
+        Value |= static_cast<size_t>(Byte & 0x7F) << Shift;
+    }
+    return In;
+}
+
+// The length word of a value: 0 for NULL, else its byte count + 1.
+size_t LengthWord(const TCellValue& Cell) { return Cell.Null ? 0 : Cell.Value.size() + 1; }
+
+// Moves past one value.
+const char* Skip(const char* At)
+{
+    size_t Word;
+    At = GetVarint(At, Word);
+    return At + (Word ? Word - 1 : 0);
+}
 
 } // namespace
 
 namespace DbRecord {
 
-bool IsNull(const char* Record, int Column)
+TCellValue Cell(const char* Record, int Column)
 {
-    return (static_cast<unsigned char>(Record[1 + Column / 8]) >> (Column % 8)) & 1u;
+    const char* At = Record;
+    for (int I = 0; I < Column; ++I) At = Skip(At);
+    size_t Word;
+    At = GetVarint(At, Word);
+    if (Word == 0) return TCellValue{};
+    return TCellValue{false, std::string_view(At, Word - 1)};
 }
 
-std::string_view Value(const char* Record, int Columns, int Column)
-{
-    const size_t Begin = Column == 0 ? 0 : EndOffset(Record, Columns, Column - 1);
-    const size_t End = EndOffset(Record, Columns, Column);
-    const unsigned char Width = static_cast<unsigned char>(Record[0]);
-    const char* Data = Record + 1 + NullBytes(Columns) + static_cast<size_t>(Columns) * Width;
-    return std::string_view(Data + Begin, End - Begin);
-}
+bool IsNull(const char* Record, int Column) { return Cell(Record, Column).Null; }
+
+std::string_view Value(const char* Record, int, int Column) { return Cell(Record, Column).Value; }
 
 size_t Size(const char* Record, int Columns)
 {
-    const unsigned char Width = static_cast<unsigned char>(Record[0]);
-    const size_t Data = Columns == 0 ? 0 : EndOffset(Record, Columns, Columns - 1);
-    return 1 + NullBytes(Columns) + static_cast<size_t>(Columns) * Width + Data;
+    const char* At = Record;
+    for (int I = 0; I < Columns; ++I) At = Skip(At);
+    return static_cast<size_t>(At - Record);
 }
 
 size_t SizeFor(const TCellValue* Cells, int Columns)
 {
-    const size_t Data = DataBytes(Cells, Columns);
-    return 1 + NullBytes(Columns) + static_cast<size_t>(Columns) * WidthFor(Data) + Data;
+    size_t Bytes = 0;
+    for (int I = 0; I < Columns; ++I) {
+        const size_t Word = LengthWord(Cells[I]);
+        Bytes += VarintSize(Word) + (Word ? Word - 1 : 0);
+    }
+    return Bytes;
 }
 
 void Write(const TCellValue* Cells, int Columns, char* Out)
 {
-    const size_t Data = DataBytes(Cells, Columns);
-    const unsigned Width = WidthFor(Data);
-    Out[0] = static_cast<char>(Width);
-    unsigned char* Nulls = reinterpret_cast<unsigned char*>(Out + 1);
-    std::memset(Nulls, 0, NullBytes(Columns));
-    char* Ends = Out + 1 + NullBytes(Columns);
-    char* Bytes = Ends + static_cast<size_t>(Columns) * Width;
-    size_t End = 0;
     for (int I = 0; I < Columns; ++I) {
-        const TCellValue& Cell = Cells[I];
-        if (Cell.Null) {
-            Nulls[I / 8] = static_cast<unsigned char>(Nulls[I / 8] | (1u << (I % 8)));
-        } else if (!Cell.Value.empty()) {
-            std::memcpy(Bytes + End, Cell.Value.data(), Cell.Value.size());
-            End += Cell.Value.size();
-        }
-        if (Width == 2) {
-            const uint16_t E = static_cast<uint16_t>(End);
-            std::memcpy(Ends + static_cast<size_t>(I) * 2, &E, 2);
-        } else {
-            const uint32_t E = static_cast<uint32_t>(End);
-            std::memcpy(Ends + static_cast<size_t>(I) * 4, &E, 4);
+        Out = PutVarint(Out, LengthWord(Cells[I]));
+        if (!Cells[I].Null && !Cells[I].Value.empty()) {
+            std::memcpy(Out, Cells[I].Value.data(), Cells[I].Value.size());
+            Out += Cells[I].Value.size();
         }
     }
 }
@@ -100,17 +105,35 @@ std::string Make(const TCellValue* Cells, int Columns)
 
 } // namespace DbRecord
 
+void TRecordArena::TFreeBlock::operator()(char* Block) const { std::free(Block); }
+
+TRecordArena::TBlock TRecordArena::NewBlock(size_t Size)
+{
+    // Blocks of the usual size are aligned so that the system can back them
+    // with large pages: filling a million rows then takes a few hundred page
+    // faults instead of tens of thousands.
+    constexpr size_t LargePage = 2u << 20;
+    const bool Aligned = Size % LargePage == 0;
+    void* Memory = Aligned ? std::aligned_alloc(LargePage, Size) : std::malloc(Size);
+    if (!Memory) throw std::bad_alloc();
+#ifdef MADV_HUGEPAGE
+    if (Aligned) madvise(Memory, Size, MADV_HUGEPAGE);
+#endif
+    return TBlock(static_cast<char*>(Memory));
+}
+
 char* TRecordArena::Allocate(size_t Size)
 {
+    Size += Size & 1;   // the next record starts at an even address
     if (Size > BlockSize / 4) {
         // A large value gets a block of its own; the current block keeps
         // taking the small records.
-        Blocks.push_back(std::make_unique_for_overwrite<char[]>(Size));
+        Blocks.push_back(NewBlock(Size));
         ReservedBytes += Size;
         return Blocks.back().get();
     }
     if (Size > FreeLeft) {
-        Blocks.push_back(std::make_unique_for_overwrite<char[]>(BlockSize));
+        Blocks.push_back(NewBlock(BlockSize));
         ReservedBytes += BlockSize;
         Free = Blocks.back().get();
         FreeLeft = BlockSize;

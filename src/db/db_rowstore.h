@@ -3,14 +3,12 @@
 // million fetched rows cost a million records and a few hundred blocks, not
 // a heap object per value.
 //
-// A record of a result with C columns:
-//
-//   [1 byte: offset width, 2 or 4] [(C + 7) / 8 bytes: null bits]
-//   [C end offsets of that width]  [the values' bytes, one after the other]
-//
-// Value k runs from end offset k - 1 (0 for the first) to end offset k. A
-// null value has its bit set and no bytes. Values are kept exactly as the
-// driver gave them (UTF-8 text, or the bytes of a binary value).
+// A record is the row's values one after the other, each preceded by its
+// length as a variable-length number (7 bits a byte, the high bit set on
+// every byte but the last): 0 for NULL, else the byte count + 1. A value
+// under 127 bytes thus costs one byte more than its text. Values are kept
+// exactly as the driver gave them (UTF-8 text, or the bytes of a binary
+// value); equal rows give equal records.
 #pragma once
 
 #include <cstddef>
@@ -25,10 +23,13 @@ struct TCellValue {
     std::string_view Value;
 };
 
-// Reading a record (Record points at its first byte).
+// Reading a record (Record points at its first byte). Finding a value walks
+// the values before it.
 namespace DbRecord {
 bool IsNull(const char* Record, int Column);
 std::string_view Value(const char* Record, int Columns, int Column);
+// Both at once.
+TCellValue Cell(const char* Record, int Column);
 // The record's length in bytes.
 size_t Size(const char* Record, int Columns);
 // Bytes a record of these values takes.
@@ -40,7 +41,8 @@ std::string Make(const TCellValue* Cells, int Columns);
 } // namespace DbRecord
 
 // Append-only blocks that records are copied into; a stored record keeps
-// its address until the arena is cleared or destroyed.
+// its address until the arena is cleared or destroyed. Records start at even
+// addresses, so that a holder may use the lowest bit of the address.
 class TRecordArena {
 public:
     TRecordArena() = default;
@@ -57,7 +59,12 @@ public:
 
 private:
     static constexpr size_t BlockSize = 4u << 20;
-    std::vector<std::unique_ptr<char[]>> Blocks;
+    struct TFreeBlock {
+        void operator()(char* Block) const;
+    };
+    using TBlock = std::unique_ptr<char[], TFreeBlock>;
+    static TBlock NewBlock(size_t Size);
+    std::vector<TBlock> Blocks;
     char* Free = nullptr;      // next free byte of the last block
     size_t FreeLeft = 0;
     size_t ReservedBytes = 0;
