@@ -657,9 +657,11 @@ void TClientDataSet::LoadKey(TDbSession& Session)
     KeyLoaded = true;
 }
 
-bool TClientDataSet::Reread(TDbSession& Session, const char* Record, bool ByKey, std::string& Out)
+// Reads the row of Record from the table into Out. Found by its non-null
+// values, it must be the only row that has them.
+bool TClientDataSet::Reread(TDbSession& Session, const char* Record, TLocateBy By, std::string& Out)
 {
-    const TRowStatement S = Db_RereadStatement(Target, Descs, Record, ByKey);
+    const TRowStatement S = Db_RereadStatement(Target, Descs, Record, By);
     std::unique_ptr<TDbCursor> Cursor = Session.Prepare(S.Sql);
     Cursor->Bind(S.Params);
     Cursor->Execute();
@@ -670,7 +672,9 @@ bool TClientDataSet::Reread(TDbSession& Session, const char* Record, bool ByKey,
         Values[static_cast<size_t>(I)].Null = Cursor->IsNull(I);
         if (!Values[static_cast<size_t>(I)].Null) Values[static_cast<size_t>(I)].Value = Cursor->Value(I);
     }
-    Out = DbRecord::Make(Values.data(), Columns);
+    std::string Found = DbRecord::Make(Values.data(), Columns);
+    if (By == TLocateBy::GivenValues && Cursor->Fetch()) return false;
+    Out = std::move(Found);
     return true;
 }
 
@@ -689,7 +693,7 @@ TClientDataSet::TRefresh TClientDataSet::RefreshRecord()
     LoadKey(Session);
     const int Columns = FieldCount();
     std::string Fresh;
-    const bool Found = Reread(Session, Original, Db_RowIsUnique(Target, Original, Columns), Fresh);
+    const bool Found = Reread(Session, Original, Db_RowIsUnique(Target, Original, Columns) ? TLocateBy::Key : TLocateBy::AllValues, Fresh);
     if (!Found) {
         if (Id == 0 || Changes.at(Id).Kind == TUpdateStatus::usDeleted) {
             if (Id) Changes.erase(Id);
@@ -793,15 +797,18 @@ TClientDataSet::TOutcome TClientDataSet::ApplyOne(TDbSession& Session, const TCh
         return TOutcome::Refused;
     }
     if (Change.Kind == TUpdateStatus::usDeleted) return TOutcome::Written;
-    // What the table holds now: defaults, the engine's own forms of values.
+    // What the table holds now: defaults, a key the engine assigned, the
+    // engine's own forms of values. Without a complete key, a row is taken
+    // only when it is the one row with the values written.
     NewOriginal = Change.Current;
-    if (!Target.Key.empty() && Db_RowIsUnique(Target, Change.Current.data(), Columns)) {
-        try {
-            std::string Read;
-            if (Reread(Session, Change.Current.data(), true, Read)) NewOriginal = std::move(Read);
-        } catch (const EDatabaseError&) {
-            if (!Session.InTransaction()) throw;
-        }
+    const TLocateBy By = Db_RowIsUnique(Target, Change.Current.data(), Columns) ? TLocateBy::Key
+                       : Change.Kind == TUpdateStatus::usInserted         ? TLocateBy::GivenValues
+                                                                           : TLocateBy::AllValues;
+    try {
+        std::string Read;
+        if (Reread(Session, Change.Current.data(), By, Read)) NewOriginal = std::move(Read);
+    } catch (const EDatabaseError&) {
+        if (!Session.InTransaction()) throw;
     }
     return TOutcome::Written;
 }

@@ -332,7 +332,7 @@ private:
     int ReadRows(int Limit);
     void LeaveRow(int& Target);
     TOutcome ApplyOne(TDbSession& Session, const TChange& Change, std::string& NewOriginal, std::string& Why);
-    bool Reread(TDbSession& Session, const char* Record, bool ByKey, std::string& Out);
+    bool Reread(TDbSession& Session, const char* Record, TLocateBy By, std::string& Out);
     std::string ContextOf(const TChange& Change) const;
 
     TCustomSQLDataSet* Source = nullptr;

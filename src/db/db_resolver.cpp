@@ -181,7 +181,8 @@ void Db_ChooseKey(TEditTarget& Target, const std::vector<TIndexDef>& Indexes)
 bool Db_RowIsUnique(const TEditTarget& Target, const char* Record, int)
 {
     if (Target.Key.empty()) return false;
-    if (Target.KeyIsPrimary) return true;
+    // A primary key is never NULL in the table, but a row inserted without
+    // its key value (the engine assigns it) does not know it.
     for (int Column : Target.Key)
         if (DbRecord::IsNull(Record, Column)) return false;
     return true;
@@ -233,13 +234,16 @@ TRowStatement Db_DeleteStatement(const TEditTarget& Target, const std::vector<TF
 }
 
 TRowStatement Db_RereadStatement(const TEditTarget& Target, const std::vector<TFieldDesc>& Fields, const char* Record,
-                                 bool ByKey)
+                                 TLocateBy By)
 {
     TRowStatement S;
     S.Sql = "SELECT ";
     for (size_t I = 0; I < Target.Columns.size(); ++I) S.Sql += (I ? ", " : "") + Db_QuoteName(Target.Columns[I]);
     S.Sql += " FROM " + Target.Table.Written;
-    AppendLocation(S, Target, Fields, Record, ByKey ? Target.Key : LocatingFields(Target));
+    std::vector<int> Columns = By == TLocateBy::Key ? Target.Key : LocatingFields(Target);
+    if (By == TLocateBy::GivenValues)
+        std::erase_if(Columns, [Record](int Column) { return DbRecord::IsNull(Record, Column); });
+    AppendLocation(S, Target, Fields, Record, Columns);
     return S;
 }
 

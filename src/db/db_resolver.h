@@ -31,7 +31,7 @@ struct TEditTarget {
     std::vector<bool> Locates;         // per field: part of a row's location
     // The fields of the key a row can be re-read by (primary key, else the
     // first unique index whose columns all are in the result); empty when
-    // none is known. KeyIsPrimary: its values are never NULL.
+    // none is known. KeyIsPrimary: it is the primary key.
     std::vector<int> Key;
     bool KeyIsPrimary = false;
 };
@@ -46,8 +46,9 @@ TEditTarget Db_EditTargetOf(std::string_view Select, const std::vector<TFieldDes
 // Fills Target.Key from the indexes of its table (in the engine's order).
 void Db_ChooseKey(TEditTarget& Target, const std::vector<TIndexDef>& Indexes);
 
-// True when the row of Record can only be one row of the table: its key
-// values are all there (a unique index lets several rows hold NULL).
+// True when the row of Record can only be one row of the table: it has
+// every key value (a unique index lets several rows hold NULL, and a row
+// inserted without its key does not know the value the table gave it).
 bool Db_RowIsUnique(const TEditTarget& Target, const char* Record, int Columns);
 
 // A statement with its parameters for ":1" ... ":n".
@@ -64,10 +65,16 @@ TRowStatement Db_UpdateStatement(const TEditTarget& Target, const std::vector<TF
 // value is null), so that the table's defaults fill what was left empty.
 TRowStatement Db_InsertStatement(const TEditTarget& Target, const std::vector<TFieldDesc>& Fields, const char* Current);
 TRowStatement Db_DeleteStatement(const TEditTarget& Target, const std::vector<TFieldDesc>& Fields, const char* Original);
-// SELECT of the result's columns of the row: located by its key when
-// ByKey, else by all its values.
+// How a row is found again.
+enum class TLocateBy {
+    Key,          // its key values
+    AllValues,    // every value as read (NULL with IS NULL)
+    GivenValues,  // the values it has that are not NULL (a row just inserted,
+                  // whose NULLs the table may have filled with defaults)
+};
+// SELECT of the result's columns of the row.
 TRowStatement Db_RereadStatement(const TEditTarget& Target, const std::vector<TFieldDesc>& Fields, const char* Record,
-                                 bool ByKey);
+                                 TLocateBy By);
 
 // Names the table and the row for a message: "表 EMP (EMPNO=7369)", the
 // row shown by its key values, or else by its first few values.

@@ -332,6 +332,12 @@ TEST_F(ClientDataSetTest, RowsAreLocatedByTheirExactValues)
     // Nothing else changed: values are written back exactly as read.
     EXPECT_EQ(Other.Text("SELECT group_concat(quote(R) || quote(AMOUNT) || quote(RAWV), ';') FROM V"), Before);
 
+    // A large object is written like any other value, though never used to
+    // find a row.
+    EditAndPost("ID", "3", "MEMO", "長いメモ");
+    EXPECT_TRUE(Reconciled.empty());
+    EXPECT_EQ(Other.Text("SELECT MEMO FROM V WHERE ID = 3"), "長いメモ");
+
     // A deletion is located the same way.
     Grid.SetCurrentRow(RowWhere("ID", "2"));
     Grid.Delete();
@@ -355,6 +361,20 @@ TEST_F(ClientDataSetTest, AnInsertedRowShowsWhatTheTableHoldsAndCanBeEditedAgain
     EditAndPost("K", "1", "NAME", "second edit");
     EXPECT_TRUE(Reconciled.empty()) << Reconciled.front().Text();
     EXPECT_EQ(TSecondUser(DbPath).Text("SELECT NAME || STATUS FROM D WHERE K = 1"), "second editNEW");
+}
+
+TEST_F(ClientDataSetTest, ARowInsertedWithoutItsKeyShowsTheKeyTheTableGaveIt)
+{
+    Exec("CREATE TABLE R (ID INTEGER PRIMARY KEY, NAME VARCHAR2(20))");
+    Exec("INSERT INTO R VALUES (41, 'first')");
+    OpenGrid("SELECT * FROM R");
+    Grid.Append();
+    Grid.SetValue(Col("NAME"), "second");
+    Grid.Post();
+    EXPECT_EQ(Cell(1, "ID"), "42");
+    EditAndPost("ID", "42", "NAME", "again");
+    EXPECT_TRUE(Reconciled.empty()) << Reconciled.front().Text();
+    EXPECT_EQ(TSecondUser(DbPath).Text("SELECT NAME FROM R WHERE ID = 42"), "again");
 }
 
 } // namespace
