@@ -13,11 +13,13 @@ namespace {
 TEST(RowStore, KeepsEveryValueExactly)
 {
     const std::string Binary("a\0b\xff", 4);
-    const std::string Large(70000, 'x');   // needs four-byte offsets
+    const std::string Large(70000, 'x');         // a three-byte length
+    const std::string Huge(3u << 20, 'y');       // a block of its own
     const std::vector<std::vector<TCellValue>> Rows = {
         {{false, "1"}, {true, {}}, {false, ""}, {false, "日本語"}},
         {{true, {}}, {true, {}}, {true, {}}, {true, {}}},
         {{false, Binary}, {false, Large}, {true, {}}, {false, "z"}},
+        {{false, Huge}, {false, "after"}, {false, ""}, {true, {}}},
         // Nine columns: the null bits take two bytes.
         {{false, "1"}, {false, "2"}, {false, "3"}, {false, "4"}, {false, "5"}, {false, "6"}, {false, "7"}, {false, "8"}, {true, {}}},
     };
@@ -34,7 +36,11 @@ TEST(RowStore, KeepsEveryValueExactly)
             }
         }
     }
-    EXPECT_GE(Arena.Reserved(), Large.size());
+    EXPECT_GE(Arena.Reserved(), Huge.size() + Large.size());
+    // Records keep their place while later ones are added.
+    const char* First = Arena.Store(Rows[0].data(), 4);
+    for (int I = 0; I < 100000; ++I) Arena.Store(Rows[1].data(), 4);
+    EXPECT_EQ(DbRecord::Value(First, 4, 3), "日本語");
 }
 
 TEST(RowStatements, LocateByEveryValueWithNullsAndLargeObjectsLeftOut)
