@@ -4,6 +4,7 @@
 #include "db_commandline.h"
 #include "display_check.h"
 #include "dminput.h"
+#include "first_start.h"
 #include "fmabout.h"
 #include "fonts.h"
 #include "formalias.h"
@@ -12,11 +13,60 @@
 #include "formsmake.h"
 #include "formtblinf.h"
 #include "formtblmntdbex.h"
+#include "indexinfo.h"
 #include "remember_login.h"
+#include "tblmnt_application.h"
+#include "tmccboxex.h"
 
-#include <QApplication>
 #include <QScreen>
 #include <cstdio>
+#include <memory>
+
+namespace {
+
+// The main window reaches the other screens only through these links.
+void WireMainWindow()
+{
+    TMainWindowLinks& Links = FormTblMntDbEx->Links;
+
+    TAliasScreenLink& Alias = Links.AliasScreen;
+    Alias.SetAliasText = [](const QString& Text) { FormAlias->MCCBoxExAlias->SetText(Text); };
+    Alias.AliasText = [] { return FormAlias->MCCBoxExAlias->Text(); };
+    Alias.AliasEntries = [] { return FormAlias->MCCBoxExAlias->Items(); };
+    Alias.AliasIndex = [] { return FormAlias->MCCBoxExAlias->ItemIndex(); };
+    Alias.TableEntries = [] { return FormAlias->MCCBoxExTblNames->Items(); };
+    auto OwnHint = std::make_shared<QString>();
+    Alias.LockAliasBox = [OwnHint](const QString& Hint) {
+        TMCCBoxEx* Box = FormAlias->MCCBoxExAlias;
+        *OwnHint = Box->toolTip();
+        Box->setEnabled(false);
+        Box->setToolTip(Hint);
+    };
+    Alias.UnlockAliasBox = [OwnHint] {
+        TMCCBoxEx* Box = FormAlias->MCCBoxExAlias;
+        Box->setEnabled(true);
+        Box->setToolTip(*OwnHint);
+    };
+    Alias.ShowModal = [] { Cs_Ui().ShowModal(FormAlias); };
+    Alias.RememberLogin = [] { FormAlias->FormCloseQuery(); };
+
+    TSqlEditorLink& Editor = Links.SqlEditor;
+    Editor.ShowModal = [] { Cs_Ui().ShowModal(FormMemo); };
+    Editor.Lines = [] { return FormMemo->Lines(); };
+    Editor.SaveMemorySlots = [] { return FormMemo->WriteMemorySlots(); };
+
+    // The key fields of a table from its index definitions, read on a data
+    // set of their own on the one connection.
+    auto IndexData = std::make_shared<TSQLDataSet>(&DMInput->SQLConnection1);
+    Links.KeyFields = [IndexData](const std::string& TableName) {
+        return ReadIndexInfo(*IndexData, TableName).KeyFields;
+    };
+
+    Links.ShowAbout = [] { Cs_Ui().ShowModal(FMAbout); };
+    Links.ShowDisplayFormat = [] { Cs_Ui().ShowModal(FormDispFormat); };
+}
+
+} // namespace
 
 void TblMnt_CreateScreens()
 {
@@ -28,6 +78,7 @@ void TblMnt_CreateScreens()
     FormSMake = new TFormSMake(FormTblMntDbEx);
     FMAbout = new TFMAbout(FormTblMntDbEx);
     FormDispFormat = new TFormDispFormat(FormTblMntDbEx);
+    WireMainWindow();
 }
 
 int TblMnt_Run(int argc, char** argv)
@@ -41,7 +92,11 @@ int TblMnt_Run(int argc, char** argv)
         return 1;
     }
 
-    QApplication Application(argc, argv);
+    const TFirstStartResult FirstStart = App_PrepareFirstStart();
+    if (!FirstStart.Message.empty())
+        std::fprintf(FirstStart.Failed ? stderr : stdout, "%s\n", FirstStart.Message.c_str());
+
+    TTblMntApplication Application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("TblMnt"));
     InstallJapaneseFontSubstitutes();
     TQtUiService Ui;
