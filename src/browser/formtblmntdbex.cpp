@@ -385,7 +385,7 @@ void TFormTblMntDbEx::FormResize()
     if (!Client || !FTopControls) return;
     if (QLayout* Layout = Client->layout()) Layout->activate();
     const int Left = FTopControls->geometry().left();
-    const int Top = FTopControls->geometry().bottom() + 1 + Client->layout()->spacing();
+    const int Top = FTopControls->geometry().bottom() + 1 + qMax(0, Client->layout()->spacing());
     Panel3->setGeometry(Left, Top, qMax(0, Client->width() - 2 * Left), qMax(0, Client->height() - Top));
 }
 

@@ -1,5 +1,7 @@
 // The main window: alias and table boxes, the data grid and the commands
-// around it. Closing it ends the program.
+// around it. Closing it ends the program. The statement texts, recent tables
+// and list texts come from browser_core; the other screens are reached only
+// through Links, which the program body fills in.
 #pragma once
 
 #include "browser_links.h"
