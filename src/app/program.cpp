@@ -1,7 +1,7 @@
 #include "program.h"
 
+#include "command_line.h"
 #include "cs_ui.h"
-#include "db_commandline.h"
 #include "display_check.h"
 #include "dminput.h"
 #include "first_start.h"
@@ -13,8 +13,6 @@
 #include "formsmake.h"
 #include "formtblinf.h"
 #include "formtblmntdbex.h"
-#include "indexinfo.h"
-#include "remember_login.h"
 #include "tblmnt_application.h"
 #include "tmccboxex.h"
 
@@ -55,15 +53,24 @@ void WireMainWindow()
     Editor.Lines = [] { return FormMemo->Lines(); };
     Editor.SaveMemorySlots = [] { return FormMemo->WriteMemorySlots(); };
 
-    // The key fields of a table from its index definitions, read on a data
-    // set of their own on the one connection.
-    auto IndexData = std::make_shared<TSQLDataSet>(&DMInput->SQLConnection1);
-    Links.KeyFields = [IndexData](const std::string& TableName) {
-        return ReadIndexInfo(*IndexData, TableName).KeyFields;
-    };
+    // The key fields come from the table information screen, which also
+    // refills its index list, hidden or not.
+    Links.KeyFields = [](const std::string& TableName) { return FormTblInf->LoadIndexInfo(TableName); };
 
     Links.ShowAbout = [] { Cs_Ui().ShowModal(FMAbout); };
     Links.ShowDisplayFormat = [] { Cs_Ui().ShowModal(FormDispFormat); };
+}
+
+// The table information screen and the main window reach each other only
+// through these links.
+void WireTableInfo()
+{
+    FormTblInf->AliasTableList = [] { return FormAlias->MCCBoxExTblNames->Items(); };
+    FormTblInf->MainTableText = [] { return FormTblMntDbEx->MCCBoxExTblNames->Text(); };
+    FormTblInf->MainTableList = [] { return FormTblMntDbEx->MCCBoxExTblNames->Items(); };
+    FormTblInf->SelectMainTable = [](int Index) { FormTblMntDbEx->MCCBoxExTblNames->SetItemIndex(Index); };
+    FormTblMntDbEx->ShowTableInfo = [] { Cs_Ui().ShowModal(FormTblInf); };
+    FormTblInf->OnObjectMake = [](const TGridRows& Grid) { FormSMake->ShowWithGrid(Grid); };
 }
 
 } // namespace
@@ -79,13 +86,13 @@ void TblMnt_CreateScreens()
     FMAbout = new TFMAbout(FormTblMntDbEx);
     FormDispFormat = new TFormDispFormat(FormTblMntDbEx);
     WireMainWindow();
+    WireTableInfo();
 }
 
 int TblMnt_Run(int argc, char** argv)
 {
     int ExitCode = 0;
-    if (Db_HandleCommandLine(argc, argv, ExitCode)) return ExitCode;
-    if (App_HandleRememberLogin(argc, argv, ExitCode)) return ExitCode;
+    if (App_HandleCommandLine(argc, argv, ExitCode)) return ExitCode;
 
     if (const char* Problem = App_DisplayProblem()) {
         std::fprintf(stderr, "%s", Problem);

@@ -300,6 +300,9 @@ void TFormTblMntDbEx::BuildMenu()
 void TFormTblMntDbEx::ConnectActions()
 {
     connect(ButtonFClose, &QPushButton::clicked, this, &QWidget::close);
+    connect(Button10, &QPushButton::clicked, this, [this] {
+        if (ShowTableInfo) ShowTableInfo();
+    });
     connect(ButtonGetTblNM, &QPushButton::clicked, this, [this] { OpenTableList(MCCBoxExAlias->Text()); });
     connect(ButtonAToClip, &QPushButton::clicked, this, [this] { CopyListToClip(MCCBoxExAlias); });
     connect(ButtonTToClip, &QPushButton::clicked, this, [this] { CopyListToClip(MCCBoxExTblNames); });

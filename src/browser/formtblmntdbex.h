@@ -11,6 +11,7 @@
 #include <QStringList>
 
 #include <array>
+#include <functional>
 #include <string>
 
 class QAction;
@@ -87,6 +88,10 @@ public:
     TMainWindowLinks Links;
 
     QPushButton* RecentButton(int Slot) const;   // Slot 1..4
+
+    // Shows the table information screen ("表情報(&I)", "テーブル構造表示");
+    // wired by the program body.
+    std::function<void()> ShowTableInfo;
 
     // Window events.
     void FormCreate();

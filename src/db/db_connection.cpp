@@ -30,6 +30,7 @@ void TSQLConnection::Close()
 {
     if (!Session) return;
     for (TCustomSQLDataSet* DataSet : DataSets) DataSet->Close();
+    ReadSession.reset();
     // An open transaction ends with the session, whose engine rolls it back.
     Session.reset();
 }
@@ -38,6 +39,13 @@ TDbSession& TSQLConnection::OpenSession()
 {
     Open();
     return *Session;
+}
+
+TDbSession& TSQLConnection::OpenReadSession()
+{
+    Open();
+    if (!ReadSession) ReadSession = Session->OpenReadSession();
+    return *ReadSession;
 }
 
 void TSQLConnection::StartTransaction(const TTransactionDesc&) { OpenSession().StartTransaction(); }

@@ -2,6 +2,11 @@
 // close, and a read-committed transaction. Queries and data sets that name
 // it open it on demand with its current parameters.
 //
+// It holds a main session, on which every statement and transaction runs,
+// and, once a data set asks for it, a read session on which that data set's
+// cursor reads while the main session writes (db_driver.h). Both close
+// together and open again with the connection.
+//
 // Texts handed to the connection (parameters) are the system's Shift-JIS;
 // the drivers receive them in UTF-8.
 #pragma once
@@ -51,8 +56,11 @@ public:
     void Rollback(const TTransactionDesc& Desc);
     bool InTransaction() const;
 
-    // The open session, opening the connection first when needed.
+    // The open main session, opening the connection first when needed.
     TDbSession& OpenSession();
+    // The read session, opened on first use (opening the connection first
+    // when needed) and kept until the connection closes.
+    TDbSession& OpenReadSession();
 
     // Data sets register themselves so that closing the connection closes
     // them, and a connection that goes away first leaves them unattached.
@@ -61,5 +69,6 @@ public:
 
 private:
     std::unique_ptr<TDbSession> Session;
+    std::unique_ptr<TDbSession> ReadSession;   // declared after Session: closed first
     std::vector<TCustomSQLDataSet*> DataSets;
 };

@@ -55,10 +55,11 @@ void Db_CreateDatabase(const std::string& Path, const std::string& User, const s
     ::close(Fd);
 
     sqlite3* Db = nullptr;
+    TSqliteBusyWait Wait;
     try {
         const int Rc = sqlite3_open_v2(FilePath.c_str(), &Db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_EXRESCODE, nullptr);
         if (Rc != SQLITE_OK) Sqlite_Raise(Db, Rc);
-        sqlite3_busy_timeout(Db, SqliteDefaultBusyTimeoutMs);
+        Sqlite_WaitWhenBusy(Db, Wait, SqliteDefaultBusyTimeoutMs);
         // Write-ahead logging: readers in other processes never block a
         // writer, and a writer never blocks them.
         Sqlite_Exec(Db, "PRAGMA journal_mode = WAL");

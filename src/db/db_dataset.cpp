@@ -73,6 +73,12 @@ std::string TField::AsString() const
     return Db_Utf8ToSjis(Value);
 }
 
+TParamValue TField::AsParam() const
+{
+    if (IsNull()) return TParamValue::Null();
+    return TParamValue::ForField(Desc.DataType, std::string(AsUtf8()));
+}
+
 long long TField::AsInteger() const
 {
     if (IsNull()) return 0;
@@ -127,10 +133,10 @@ void TCustomSQLDataSet::ConnectionGone()
     Connection = nullptr;
 }
 
-std::unique_ptr<TDbCursor> TCustomSQLDataSet::Prepare()
+std::unique_ptr<TDbCursor> TCustomSQLDataSet::Prepare(bool OnReadSession)
 {
     if (!Connection) throw EDatabaseError("The query has no connection.");
-    TDbSession& Session = Connection->OpenSession();
+    TDbSession& Session = OnReadSession ? Connection->OpenReadSession() : Connection->OpenSession();
     OpenedSql = Cs_SjisToUtf8(StatementText());
     std::unique_ptr<TDbCursor> Prepared = Session.Prepare(OpenedSql);
     if (!Params.empty() || Prepared->ParamCount() > 0) Prepared->Bind(Params);
@@ -140,7 +146,7 @@ std::unique_ptr<TDbCursor> TCustomSQLDataSet::Prepare()
 void TCustomSQLDataSet::Open()
 {
     if (Cursor) return;
-    std::unique_ptr<TDbCursor> Prepared = Prepare();
+    std::unique_ptr<TDbCursor> Prepared = Prepare(UseReadSession);
     // A statement that returns no rows is refused before it runs: opening
     // must never change data.
     if (!Prepared->ReturnsRows()) throw EDatabaseError("The statement returns no rows; it is not a query.");
@@ -178,7 +184,7 @@ void TCustomSQLDataSet::SetActive(bool Value)
 int64_t TCustomSQLDataSet::ExecSQL(bool)
 {
     Close();
-    std::unique_ptr<TDbCursor> Prepared = Prepare();
+    std::unique_ptr<TDbCursor> Prepared = Prepare(false);
     Prepared->Execute();
     Affected = Prepared->RowsAffected();
     return Affected;

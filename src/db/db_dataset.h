@@ -39,6 +39,15 @@ public:
     // True when the field is part of an index of the table the query reads.
     bool IsIndexField() const;
     bool IsBinary() const { return Desc.DataType == TFieldType::ftBlob || Desc.DataType == TFieldType::ftVarBytes; }
+    // What a writer needs (db_driver.h): NOT NULL, a large object (never
+    // part of a row's location), a column that cannot be written, and the
+    // table column the value comes from (UTF-8; empty when unknown).
+    bool Required() const { return Desc.Required; }
+    bool IsLargeObject() const { return Desc.LargeObject; }
+    bool ReadOnly() const { return Desc.ReadOnly; }
+    const std::string& OriginTable() const { return Desc.OriginTable; }
+    const std::string& OriginColumn() const { return Desc.OriginColumn; }
+    const TFieldDesc& Description() const { return Desc; }
 
     // Values of the current row; null and empty at the end of the rows.
     bool IsNull() const;
@@ -47,6 +56,9 @@ public:
     // Raise EFieldConversionError for a value that is no number; 0 for null.
     long long AsInteger() const;
     double AsFloat() const;
+    // The value as a parameter of its field's kind: bound back, it matches
+    // exactly the value read.
+    TParamValue AsParam() const;
 
 private:
     friend class TCustomSQLDataSet;
@@ -69,8 +81,15 @@ public:
     TSQLConnection* SQLConnection() const { return Connection; }
     void SetSQLConnection(TSQLConnection* Value);
 
-    // Values for the "?" placeholders of the statement, in order.
+    // Values for the placeholders ":1" ... ":n" of the statement, in order.
     std::vector<TParamValue> Params;
+
+    // When set before Open, the cursor reads on the connection's read
+    // session: the rows still to come stay as they were when the statement
+    // began, whatever is written and committed on the connection meanwhile,
+    // and the open cursor never keeps the connection from writing. ExecSQL
+    // always runs on the main session.
+    bool UseReadSession = false;
 
     // Opens the statement (opening the connection on demand) and moves to
     // the first row. Raises EDatabaseError; the data set is then closed.
@@ -107,7 +126,7 @@ protected:
 
 private:
     friend class TField;
-    std::unique_ptr<TDbCursor> Prepare();
+    std::unique_ptr<TDbCursor> Prepare(bool OnReadSession);
     void LoadIndexDefs();
 
     TSQLConnection* Connection = nullptr;

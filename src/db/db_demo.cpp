@@ -16,14 +16,31 @@ namespace {
 
 void Run(TDbSession& Session, const std::string& Sql) { Session.Prepare(Sql)->Execute(); }
 
-// Inserts rows through one prepared statement; "" stands for NULL.
-void InsertRows(TDbSession& Session, const std::string& Sql, const std::vector<std::vector<std::string>>& Rows)
+// "INSERT INTO Table VALUES (:1, ..., :n)".
+std::string InsertStatement(const std::string& Table, size_t Columns)
 {
-    std::unique_ptr<TDbCursor> Insert = Session.Prepare(Sql);
+    std::string Sql = "INSERT INTO " + Table + " VALUES (";
+    for (size_t I = 1; I <= Columns; ++I) Sql += (I > 1 ? ", :" : ":") + std::to_string(I);
+    return Sql + ")";
+}
+
+// Inserts rows through one prepared statement; "" stands for NULL. Kinds
+// gives each column's kind: T text, N number, D date.
+void InsertRows(TDbSession& Session, const std::string& Table, const char* Kinds,
+                const std::vector<std::vector<std::string>>& Rows)
+{
+    const std::string_view KindList(Kinds);
+    std::unique_ptr<TDbCursor> Insert = Session.Prepare(InsertStatement(Table, KindList.size()));
     std::vector<TParamValue> Values;
     for (const std::vector<std::string>& Row : Rows) {
         Values.clear();
-        for (const std::string& V : Row) Values.push_back(V.empty() ? TParamValue::Null() : TParamValue::Text(V));
+        for (size_t I = 0; I < Row.size(); ++I) {
+            const std::string& V = Row[I];
+            if (V.empty()) Values.push_back(TParamValue::Null());
+            else if (KindList[I] == 'N') Values.push_back(TParamValue::Number(V));
+            else if (KindList[I] == 'D') Values.push_back(TParamValue::Date(V));
+            else Values.push_back(TParamValue::Text(V));
+        }
         Insert->Bind(Values);
         Insert->Execute();
     }
@@ -75,7 +92,7 @@ void CreateMasterTables(TDbSession& S)
         {"YOSHIN_GENDO", "与信限度額"},   {"TORIHIKI_KAISHI_BI", "取引開始日"}, {"BIKO", "備考"},
     };
     for (const auto& C : TokuisakiComments) Comment(S, std::string("COLUMN TOKUISAKI.") + C[0], C[1]);
-    InsertRows(S, "INSERT INTO TOKUISAKI VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)",
+    InsertRows(S, "TOKUISAKI", "TTTTTTNDT",
                {
                    {"C0001", "株式会社山田商事", "ヤマダショウジ", "100-0001", "東京都千代田区千代田1-1-1 山田ビル3階", "03-1234-5678", "5000000.00", "2019/04/01 00:00:00", "月末締め翌月末払い"},
                    {"C0002", "有限会社佐藤製作所", "サトウセイサクショ", "530-0001", "大阪府大阪市北区梅田2-2-2", "06-2345-6789", "1200000.50", "2020/10/15 00:00:00", ""},
@@ -103,7 +120,7 @@ void CreateMasterTables(TDbSession& S)
         {"HANBAI_KAISHI_BI", "販売開始日"},
     };
     for (const auto& C : ShohinComments) Comment(S, std::string("COLUMN SHOHIN.") + C[0], C[1]);
-    InsertRows(S, "INSERT INTO SHOHIN VALUES (?, ?, ?, ?, ?, ?, ?)",
+    InsertRows(S, "SHOHIN", "TTTTNND",
                {
                    {"P000000000001", "4901234567894", "ボールペン 黒 0.5mm", "10本入", "980.00", "120", "2020/04/01 00:00:00"},
                    {"P000000000002", "4901234567900", "A4コピー用紙 500枚", "5冊/箱", "2480.50", "35", "2020/04/01 00:00:00"},
@@ -129,7 +146,7 @@ void CreateOrderTables(TDbSession& S)
         {"SURYO", "数量"},        {"TANKA", "単価"},     {"NOKI", "納期"},
     };
     for (const auto& C : MeisaiComments) Comment(S, std::string("COLUMN JUCHU_MEISAI.") + C[0], C[1]);
-    InsertRows(S, "INSERT INTO JUCHU_MEISAI VALUES (?, ?, ?, ?, ?, ?)",
+    InsertRows(S, "JUCHU_MEISAI", "TNTNND",
                {
                    {"J20250601001", "1", "P000000000001", "10", "980.00", "2025/06/10 00:00:00"},
                    {"J20250601001", "2", "P000000000002", "3", "2480.50", "2025/06/10 00:00:00"},
@@ -146,7 +163,7 @@ void CreateOrderTables(TDbSession& S)
     Comment(S, "COLUMN RENRAKU_MEMO.KINYU_NICHIJI", "記入日時");
     Comment(S, "COLUMN RENRAKU_MEMO.KINYU_SHA", "記入者");
     Comment(S, "COLUMN RENRAKU_MEMO.NAIYO", "内容");
-    InsertRows(S, "INSERT INTO RENRAKU_MEMO VALUES (?, ?, ?)",
+    InsertRows(S, "RENRAKU_MEMO", "DTT",
                {
                    {"2025/06/02 09:15:00", "山田", "C0004 高橋物産様の住所・電話番号を確認すること"},
                    {"2025/06/02 13:40:30", "佐藤", "P000000000004 在庫切れ。入荷予定は来週"},
@@ -191,7 +208,7 @@ void CreateSalesTable(TDbSession& S, long long Rows)
     static const char* const Staff[] = {"山田", "佐藤", "鈴木", "高橋", "田中", "伊藤", "渡辺"};
     static const char* const Notes[] = {"至急", "分納", "返品あり", "値引き適用"};
 
-    std::unique_ptr<TDbCursor> Insert = S.Prepare("INSERT INTO URIAGE VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+    std::unique_ptr<TDbCursor> Insert = S.Prepare(InsertStatement("URIAGE", 10));
     std::vector<TParamValue> V(10);
     uint64_t Seed = 20250602;
     auto Random = [&Seed](uint32_t Below) {
@@ -205,16 +222,16 @@ void CreateSalesTable(TDbSession& S, long long Rows)
         const long long Cents = static_cast<long long>(Quantity) * PriceCents[P];
         std::snprintf(Amount, sizeof Amount, "%lld.%02lld", Cents / 100, Cents % 100);
         const long long Day = N * 1500 / (Rows + 1);
-        V[0] = TParamValue::Text(std::to_string(N));
-        V[1] = TParamValue::Text(DateText(Day, 0));
+        V[0] = TParamValue::Integer(N);
+        V[1] = TParamValue::Date(DateText(Day, 0));
         V[2] = TParamValue::Text(Customers[Random(6)]);
         V[3] = TParamValue::Text(Products[P]);
-        V[4] = TParamValue::Text(std::to_string(Quantity));
-        V[5] = TParamValue::Text(Prices[P]);
-        V[6] = TParamValue::Text(Amount);
+        V[4] = TParamValue::Integer(Quantity);
+        V[5] = TParamValue::Number(Prices[P]);
+        V[6] = TParamValue::Number(Amount);
         V[7] = Random(20) == 0 ? TParamValue::Null() : TParamValue::Text(Staff[Random(7)]);
         V[8] = Random(10) == 0 ? TParamValue::Text(Notes[Random(4)]) : TParamValue::Null();
-        V[9] = TParamValue::Text(DateText(Day + Random(3), static_cast<int>(Random(86400))));
+        V[9] = TParamValue::Date(DateText(Day + Random(3), static_cast<int>(Random(86400))));
         Insert->Bind(V);
         Insert->Execute();
     }

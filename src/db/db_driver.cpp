@@ -1,5 +1,7 @@
 #include "db_driver.h"
 
+#include "db_values.h"
+
 #include <cctype>
 
 namespace {
@@ -63,3 +65,40 @@ std::string TConnectionParams::Value(const std::string& Name) const
 }
 
 bool TConnectionParams::Has(const std::string& Name) const { return FindLine(Lines, Name) != nullptr; }
+
+TParamValue TParamValue::Real(double V)
+{
+    char Buffer[DbNumberTextMax];
+    return {TKind::Number, std::string(Db_FormatNumber(V, Buffer))};
+}
+
+TParamValue::TKind TParamValue::KindFor(TFieldType Type)
+{
+    switch (Type) {
+    case TFieldType::ftSmallint:
+    case TFieldType::ftInteger:
+    case TFieldType::ftLargeint:
+    case TFieldType::ftWord:
+    case TFieldType::ftFloat:
+    case TFieldType::ftCurrency:
+    case TFieldType::ftBCD:
+    case TFieldType::ftFMTBcd:
+    case TFieldType::ftAutoInc:
+        return TKind::Number;
+    case TFieldType::ftDate:
+    case TFieldType::ftDateTime:
+        return TKind::Date;
+    case TFieldType::ftTimeStamp:
+        return TKind::Timestamp;
+    case TFieldType::ftBlob:
+    case TFieldType::ftVarBytes:
+        return TKind::Bytes;
+    case TFieldType::ftUnknown:
+    case TFieldType::ftString:
+    case TFieldType::ftFixedChar:
+    case TFieldType::ftTime:
+    case TFieldType::ftMemo:
+        return TKind::Text;
+    }
+    return TKind::Text;
+}

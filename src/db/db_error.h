@@ -29,5 +29,6 @@ inline constexpr const char* TableNotFound = "ORA-00942: table or view does not 
 inline constexpr const char* NotAllBound = "ORA-01008: not all variables bound";
 inline constexpr const char* NotProperlyEnded = "ORA-00933: SQL command not properly ended";
 inline constexpr const char* InvalidStatement = "ORA-00900: invalid SQL statement";
+inline constexpr const char* InvalidCharacter = "ORA-00911: invalid character";
 inline constexpr const char* QuotedNotTerminated = "ORA-01756: quoted string not properly terminated";
 } // namespace DbOraText

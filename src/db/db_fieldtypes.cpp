@@ -1,23 +1,34 @@
 // The type table shared by both engines.
 //
-//  Oracle type                    | class               | DataType     | Size  | DataSize | Precision | DisplayWidth   | Alignment
-//  -------------------------------+---------------------+--------------+-------+----------+-----------+----------------+----------
-//  VARCHAR2(n), NVARCHAR2(n)      | TStringField        | ftString     | n     | n + 1    | 0         | n              | left
-//  CHAR(n), NCHAR(n)              | TStringField        | ftFixedChar  | n     | n + 1    | 0         | n              | left
-//  NUMBER(p) / NUMBER(p,0), p<=4  | TSmallintField      | ftSmallint   | 0     | 2        | p         | 6              | right
-//  NUMBER(p) / NUMBER(p,0), p<=9  | TIntegerField       | ftInteger    | 0     | 4        | p         | 11             | right
-//  NUMBER(p,s) (any other p)      | TFMTBCDField        | ftFMTBcd     | s     | 34       | p         | p + 1          | right
-//  NUMBER, FLOAT, BINARY_DOUBLE   | TFloatField         | ftFloat      | 0     | 8        | 15        | 16             | right
-//  DATE                           | TDateTimeField      | ftDateTime   | 0     | 8        | 0         | 19             | left
-//  TIMESTAMP(f)                   | TSQLTimeStampField  | ftTimeStamp  | 0     | 16       | 0         | 19 (+1+f, f>0) | left
-//  CLOB, NCLOB, LONG              | TMemoField          | ftMemo       | 0     | 0        | 0         | 10             | left
-//  BLOB, LONG RAW                 | TBlobField          | ftBlob       | 0     | 0        | 0         | 10             | left
-//  RAW(n)                         | TVarBytesField      | ftVarBytes   | n     | n + 2    | 0         | 2n             | left
+//  Oracle type                    | class               | DataType     | Size  | DataSize | Precision | DisplayWidth   | Alignment | LOB | RO
+//  -------------------------------+---------------------+--------------+-------+----------+-----------+----------------+-----------+-----+---
+//  VARCHAR2(n), NVARCHAR2(n)      | TStringField        | ftString     | n     | n + 1    | 0         | n              | left      |     |
+//  CHAR(n), NCHAR(n)              | TStringField        | ftFixedChar  | n     | n + 1    | 0         | n              | left      |     |
+//  NUMBER(p) / NUMBER(p,0), p<=4  | TSmallintField      | ftSmallint   | 0     | 2        | p         | 6              | right     |     |
+//  NUMBER(p) / NUMBER(p,0), p<=9  | TIntegerField       | ftInteger    | 0     | 4        | p         | 11             | right     |     |
+//  NUMBER(p,s) (any other p)      | TFMTBCDField        | ftFMTBcd     | s     | 34       | p         | p + 1          | right     |     |
+//  NUMBER, FLOAT, BINARY_DOUBLE   | TFloatField         | ftFloat      | 0     | 8        | 15        | 16             | right     |     |
+//  DATE                           | TDateTimeField      | ftDateTime   | 0     | 8        | 0         | 19             | left      |     |
+//  TIMESTAMP(f)                   | TSQLTimeStampField  | ftTimeStamp  | 0     | 16       | 0         | 19 (+1+f, f>0) | left      |     |
+//  CLOB, NCLOB, LONG              | TMemoField          | ftMemo       | 0     | 0        | 0         | 10             | left      | yes |
+//  BLOB, LONG RAW                 | TBlobField          | ftBlob       | 0     | 0        | 0         | 10             | left      | yes |
+//  RAW(n)                         | TVarBytesField      | ftVarBytes   | n     | n + 2    | 0         | 2n             | left      |     |
+//  ROWID, UROWID(n)               | TStringField        | ftString     | 18/n  | +1       | 0         | 18/n           | left      |     | yes
+//
+// LOB marks the large objects (TFieldDesc::LargeObject): their values are
+// fetched whole, but a row is never located by them (Oracle cannot compare
+// them, and they may be large). RAW is no large object: it is a short byte
+// string that compares exactly, so it takes part in locating a row. RO marks
+// a type that is read-only whatever the column (a row address is the
+// engine's, not the user's); the drivers mark the other read-only columns
+// (expressions, aggregates, dictionary views) themselves, and set Required
+// from the column's NOT NULL.
 //
 // The digits of a numeric field are its display width minus 1, so the
 // display width of NUMBER(p,s) is p + 1: the table information screen then
 // shows p digits and s decimals. Dates are 19 characters wide because the
-// engines hand them over as "YYYY/MM/DD HH:MM:SS".
+// engines hand them over as "YYYY/MM/DD HH:MM:SS"; a timestamp adds "." and
+// its f fraction digits (the value forms are fixed in db_driver.h).
 //
 // Declared names that are not Oracle's (a file written by another program)
 // are placed by SQLite's own affinity rules: a name containing INT is
@@ -136,6 +147,12 @@ TOracleType Db_ParseOracleTypeName(std::string_view Declared)
     } else if (Base == "RAW") {
         T.Kind = TOracleType::Raw;
         T.Length = Length(1);
+    } else if (Base == "ROWID") {
+        T.Kind = TOracleType::Rowid;
+        T.Length = 18;
+    } else if (Base == "UROWID") {
+        T.Kind = TOracleType::Rowid;
+        T.Length = Length(4000);
     } else if (Base.empty()) {
         T.Kind = TOracleType::Unknown;
     } else if (Contains(Base, "INT")) {
@@ -198,10 +215,16 @@ TFieldDesc Db_FieldDescForOracleType(const TOracleType& Type)
     case TOracleType::Clob:
     case TOracleType::Long:
         Set("TMemoField", TFieldType::ftMemo, 0, 0, 0, 10, L);
+        D.LargeObject = true;
         break;
     case TOracleType::Blob:
     case TOracleType::LongRaw:
         Set("TBlobField", TFieldType::ftBlob, 0, 0, 0, 10, L);
+        D.LargeObject = true;
+        break;
+    case TOracleType::Rowid:
+        Set("TStringField", TFieldType::ftString, Type.Length, Type.Length + 1, 0, Type.Length, L);
+        D.ReadOnly = true;
         break;
     case TOracleType::Raw:
         Set("TVarBytesField", TFieldType::ftVarBytes, Type.Length, Type.Length + 2, 0, Type.Length * 2, L);

@@ -27,21 +27,29 @@ struct TFieldDesc {
     int Precision = 0;              // digits of the numeric kinds (0 when not fixed)
     int DisplayWidth = 10;          // characters
     TAlignment Alignment = TAlignment::taLeftJustify;
+
+    // What a writer needs to know (see db_driver.h).
+    bool Required = false;          // NOT NULL
+    bool LargeObject = false;       // CLOB, NCLOB, BLOB, LONG, LONG RAW; never RAW
+    bool ReadOnly = false;          // not straight from a writable table column
+    std::string OriginTable;        // the table the value is read from, when the engine can tell
+    std::string OriginColumn;       // that table's column
 };
 
 // An Oracle column type as declared or reported.
 struct TOracleType {
     enum TKind {
-        Unknown, Varchar2, Char, Number, Float, Date, Timestamp, Clob, Blob, Raw, Long, LongRaw,
+        Unknown, Varchar2, Char, Number, Float, Date, Timestamp, Clob, Blob, Raw, Long, LongRaw, Rowid,
     };
     TKind Kind = Unknown;
-    int Length = 0;        // VARCHAR2/CHAR/RAW length; TIMESTAMP fraction digits
+    int Length = 0;        // VARCHAR2/CHAR/RAW/UROWID length; TIMESTAMP fraction digits
     int Precision = 0;     // NUMBER precision; 0 when not given
     int Scale = 0;         // NUMBER scale
     bool HasPrecision = false;
 };
 
-// Field description (without the name) for an Oracle column type.
+// Field description (without the name and the origin) for an Oracle column
+// type; Required is left for the driver, which knows the column.
 TFieldDesc Db_FieldDescForOracleType(const TOracleType& Type);
 
 // Reads a declared type name such as "VARCHAR2(40)", "NUMBER(10,2)",

@@ -61,6 +61,28 @@ INSTANTIATE_TEST_SUITE_P(
                       TTypeCase{"BIGINT", "TFMTBCDField", TFieldType::ftFMTBcd, 0, 34, 39, R},
                       TTypeCase{"DOUBLE PRECISION", "TFloatField", TFieldType::ftFloat, 0, 8, 16, R}));
 
+struct TFlagCase {
+    const char* Declared;
+    bool LargeObject;
+    bool ReadOnly;
+};
+
+TEST(TypeTableFlags, MarkLargeObjectsAndRowAddresses)
+{
+    const TFlagCase Cases[] = {
+        {"CLOB", true, false},  {"NCLOB", true, false},       {"LONG", true, false},    {"BLOB", true, false},
+        {"LONG RAW", true, false}, {"RAW(16)", false, false}, {"ROWID", false, true},  {"UROWID(100)", false, true},
+        {"VARCHAR2(4000)", false, false}, {"NUMBER(10,2)", false, false}, {"TIMESTAMP(3)", false, false},
+    };
+    for (const TFlagCase& C : Cases) {
+        const TFieldDesc D = Db_FieldDescForOracleType(Db_ParseOracleTypeName(C.Declared));
+        EXPECT_EQ(D.LargeObject, C.LargeObject) << C.Declared;
+        EXPECT_EQ(D.ReadOnly, C.ReadOnly) << C.Declared;
+        EXPECT_FALSE(D.Required) << C.Declared;   // a column's, not a type's
+    }
+    EXPECT_EQ(Db_FieldDescForOracleType(Db_ParseOracleTypeName("ROWID")).Size, 18);
+}
+
 class FieldsAndIndexes : public TDbTest {
 protected:
     void SetUp() override
@@ -109,6 +131,50 @@ TEST_F(FieldsAndIndexes, ExpressionsAreDescribedByTheirValues)
     EXPECT_EQ(DataSet.FieldByName("D").ClassName(), "TDateTimeField");
     EXPECT_TRUE(DataSet.IndexDefs().empty());
 }
+
+// Per column: "required|large object|read-only|origin table.column".
+struct TOriginCase {
+    const char* Name;
+    const char* Select;
+    std::vector<std::string> Expected;
+};
+
+class Origins : public FieldsAndIndexes, public ::testing::WithParamInterface<TOriginCase> {};
+
+TEST_P(Origins, TellWhatAWriterNeeds)
+{
+    Exec("CREATE TABLE ITEM (CODE VARCHAR2(10) NOT NULL, \"Mixed Name\" VARCHAR2(40), NOTE CLOB, PIC BLOB NOT NULL,"
+         " TAG RAW(4), PRICE NUMBER(10,2), CONSTRAINT PK_ITEM PRIMARY KEY (CODE))");
+    Exec("CREATE VIEW ITEM_VIEW AS SELECT CODE, PRICE * 2 AS DOUBLED FROM ITEM");
+    Exec("INSERT INTO ITEM VALUES ('A', 'x', 'memo', X'00', X'01', 1.5)");
+    // The grid reads on the read session; its descriptions must be as full.
+    DataSet.UseReadSession = true;
+    DataSet.CommandText = GetParam().Select;
+    DataSet.Open();
+    std::vector<std::string> Seen;
+    for (int I = 0; I < DataSet.FieldCount(); ++I) {
+        const TField& F = DataSet.Fields(I);
+        Seen.push_back(std::string(F.Required() ? "R" : "-") + (F.IsLargeObject() ? "L" : "-") + (F.ReadOnly() ? "O" : "-")
+                       + "|" + F.OriginTable() + "." + F.OriginColumn());
+    }
+    EXPECT_EQ(Seen, GetParam().Expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Selects, Origins,
+    ::testing::Values(
+        TOriginCase{"TableColumns", "SELECT * FROM ITEM",
+                    {"R--|ITEM.CODE", "---|ITEM.Mixed Name", "-L-|ITEM.NOTE", "RL-|ITEM.PIC", "---|ITEM.TAG", "---|ITEM.PRICE"}},
+        TOriginCase{"ExpressionsAndRowid",
+                    "SELECT i.rowid, i.CODE AS K, i.PRICE * 2 AS P2, UPPER(i.CODE) AS U, (SELECT COUNT(*) FROM ITEM) AS N,"
+                    " 'const' AS C FROM ITEM i",
+                    {"--O|ITEM.rowid", "R--|ITEM.CODE", "--O|.", "--O|.", "--O|.", "--O|."}},
+        TOriginCase{"Aggregate", "SELECT MAX(PRICE) AS M, CODE FROM ITEM GROUP BY CODE", {"--O|.", "R--|ITEM.CODE"}},
+        TOriginCase{"ViewReadsItsTable", "SELECT * FROM ITEM_VIEW", {"R--|ITEM.CODE", "--O|."}},
+        TOriginCase{"DictionaryViews", "SELECT DUMMY, (SELECT COUNT(*) FROM USER_TAB_COMMENTS) AS N FROM DUAL",
+                    {"--O|DUAL.DUMMY", "--O|."}},
+        TOriginCase{"SystemDictionary", "SELECT OBJECT_NAME FROM SYS.ALL_OBJECTS", {"--O|ALL_OBJECTS.OBJECT_NAME"}}),
+    [](const auto& Info) { return std::string(Info.param.Name); });
 
 struct TIndexCase {
     const char* Name;

@@ -127,7 +127,9 @@ INSTANTIATE_TEST_SUITE_P(
         TRefusal{"ExecConstraint", false, "INSERT INTO T VALUES (1, 'dup', 0)", "UNIQUE constraint failed: T.N"},
         TRefusal{"OpenOfADelete", true, "DELETE FROM T", "The statement returns no rows; it is not a query."},
         TRefusal{"TwoStatements", false, "DELETE FROM T WHERE N = 1; DELETE FROM T", "ORA-00933: SQL command not properly ended"},
-        TRefusal{"UnboundPlaceholder", false, "DELETE FROM T WHERE N = ?", "ORA-01008: not all variables bound"},
+        TRefusal{"UnboundPlaceholder", false, "DELETE FROM T WHERE N = :1", "ORA-01008: not all variables bound"},
+        TRefusal{"QuestionMarkPlaceholder", false, "DELETE FROM T WHERE N = ?", "ORA-00911: invalid character"},
+        TRefusal{"PlaceholderZero", false, "DELETE FROM T WHERE N = :0", "ORA-01036: illegal variable name/number"},
         TRefusal{"OracleBindName", false, "DELETE FROM T WHERE N = :N", "ORA-01008: not all variables bound"},
         TRefusal{"OnlyAComment", false, "-- nothing", "ORA-00900: invalid SQL statement"}),
     [](const auto& Info) { return std::string(Info.param.Name); });
@@ -191,19 +193,19 @@ TEST_F(QueryRoutines, ValuesReadAsNumbers)
 TEST_F(QueryRoutines, BoundValuesAreNeverReadAsSql)
 {
     const std::string Hostile = "x'); DELETE FROM T; --";
-    Query.SQL.Add("INSERT INTO T VALUES (?, ?, ?)");
-    Query.Params = {TParamValue::Text("10"), TParamValue::Text(Hostile), TParamValue::Null()};
+    Query.SQL.Add("INSERT INTO T VALUES (:1, :2, :3)");
+    Query.Params = {TParamValue::Number("10"), TParamValue::Text(Hostile), TParamValue::Null()};
     EXPECT_EQ(Query.ExecSQL(), 1);
     Query.SQL.Clear();
-    Query.SQL.Add("SELECT NAME, PRICE FROM T WHERE N = ?");
-    Query.Params = {TParamValue::Text("10")};
+    Query.SQL.Add("SELECT NAME, PRICE FROM T WHERE N = :1");
+    Query.Params = {TParamValue::Number("10")};
     Query.Open();
     EXPECT_EQ(Query.FieldByName("NAME").AsUtf8(), Hostile);
     EXPECT_TRUE(Query.FieldByName("PRICE").IsNull());
     Query.Close();
     EXPECT_EQ(Count(), 4);
 
-    Query.Params = {TParamValue::Text("1"), TParamValue::Text("2")};
+    Query.Params = {TParamValue::Number("1"), TParamValue::Number("2")};
     EXPECT_THROW(Query.Open(), EDatabaseError);   // more values than placeholders
     EXPECT_FALSE(Query.Active());
 }

@@ -1,9 +1,9 @@
 // The version mark every screen's title carries.
 #pragma once
 
-class QWidget;
+#include "cs_product.h"
 
-inline constexpr const char* Cs_VersionMark = "V0.7A";
+class QWidget;
 
 // Appends " V0.7A" to Form's title and moves it to the top left corner of the
 // desktop, unless the title already ends with the mark (never doubled).

@@ -1,6 +1,7 @@
 #include "sqlite_comment.h"
 
 #include "sqlite_errors.h"
+#include "sqlite_statement.h"
 
 #include <cctype>
 #include <sqlite3.h>
@@ -60,47 +61,9 @@ TCommentTarget Parse(const TSqlTokens& Lexed, const std::string& Owner)
     return Target;
 }
 
-class TStatement {
-public:
-    TStatement(sqlite3* Db, const char* Sql, int BusyTimeoutMs) : Db(Db), BusyTimeoutMs(BusyTimeoutMs)
-    {
-        const int Rc = sqlite3_prepare_v2(Db, Sql, -1, &Stmt, nullptr);
-        if (Rc != SQLITE_OK) Sqlite_Raise(Db, Rc, BusyTimeoutMs);
-    }
-    ~TStatement() { sqlite3_finalize(Stmt); }
-    TStatement(const TStatement&) = delete;
-    TStatement& operator=(const TStatement&) = delete;
-
-    void BindText(int Index, const std::string& Value)
-    {
-        sqlite3_bind_text(Stmt, Index, Value.data(), static_cast<int>(Value.size()), SQLITE_TRANSIENT);
-    }
-    // True when a row came; raises on failure.
-    bool Step()
-    {
-        const int Rc = sqlite3_step(Stmt);
-        if (Rc == SQLITE_ROW) return true;
-        if (Rc == SQLITE_DONE) return false;
-        Sqlite_Raise(Db, Rc, BusyTimeoutMs);
-    }
-    std::string Text(int Column) const
-    {
-        const unsigned char* P = sqlite3_column_text(Stmt, Column);
-        return P ? reinterpret_cast<const char*>(P) : "";
-    }
-
-private:
-    sqlite3* Db;
-    int BusyTimeoutMs;
-    sqlite3_stmt* Stmt = nullptr;
-};
-
 class TCommentCursor : public TDbCursor {
 public:
-    TCommentCursor(sqlite3* Db, TCommentTarget Target, int BusyTimeoutMs)
-        : Db(Db), Target(std::move(Target)), BusyTimeoutMs(BusyTimeoutMs)
-    {
-    }
+    TCommentCursor(sqlite3* Db, TCommentTarget Target) : Db(Db), Target(std::move(Target)) {}
 
     int ParamCount() const override { return 0; }
     void Bind(const std::vector<TParamValue>& Params) override
@@ -111,29 +74,26 @@ public:
     {
         // Names are written as the table defines them, so that the
         // dictionary finds the comment whatever case the statement used.
-        TStatement FindTable(Db,
-                             "SELECT name FROM main.sqlite_schema WHERE type IN ('table', 'view')"
-                             " AND name = ?1 COLLATE NOCASE AND substr(name, 1, 7) <> 'TBLMNT$'"
-                             " AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\'",
-                             BusyTimeoutMs);
+        TSqliteStatement FindTable(Db,
+                                   "SELECT name FROM main.sqlite_schema WHERE type IN ('table', 'view')"
+                                   " AND name = ?1 COLLATE NOCASE AND substr(name, 1, 7) <> 'TBLMNT$'"
+                                   " AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\'");
         FindTable.BindText(1, Target.Table);
         if (!FindTable.Step()) throw EDatabaseError(DbOraText::TableNotFound);
         const std::string Table = FindTable.Text(0);
         std::string Column;
         if (!Target.Column.empty()) {
-            TStatement FindColumn(Db, "SELECT name FROM pragma_table_info(?1, 'main') WHERE name = ?2 COLLATE NOCASE",
-                                  BusyTimeoutMs);
+            TSqliteStatement FindColumn(Db, "SELECT name FROM pragma_table_info(?1, 'main') WHERE name = ?2 COLLATE NOCASE");
             FindColumn.BindText(1, Table);
             FindColumn.BindText(2, Target.Column);
             if (!FindColumn.Step()) throw EDatabaseError("ORA-00904: \"" + Target.Column + "\": invalid identifier");
             Column = FindColumn.Text(0);
         }
-        TStatement Write(Db,
-                         Target.Text.empty()
-                             ? "DELETE FROM main.\"TBLMNT$COMMENTS\" WHERE TABLE_NAME = ?1 AND COLUMN_NAME = ?2"
-                             : "INSERT INTO main.\"TBLMNT$COMMENTS\" (TABLE_NAME, COLUMN_NAME, COMMENTS) VALUES (?1, ?2, ?3)"
-                               " ON CONFLICT (TABLE_NAME, COLUMN_NAME) DO UPDATE SET COMMENTS = excluded.COMMENTS",
-                         BusyTimeoutMs);
+        TSqliteStatement Write(Db,
+                               Target.Text.empty()
+                                   ? "DELETE FROM main.\"TBLMNT$COMMENTS\" WHERE TABLE_NAME = ?1 AND COLUMN_NAME = ?2"
+                                   : "INSERT INTO main.\"TBLMNT$COMMENTS\" (TABLE_NAME, COLUMN_NAME, COMMENTS) VALUES (?1, ?2, ?3)"
+                                     " ON CONFLICT (TABLE_NAME, COLUMN_NAME) DO UPDATE SET COMMENTS = excluded.COMMENTS");
         Write.BindText(1, Table);
         Write.BindText(2, Column);
         if (!Target.Text.empty()) Write.BindText(3, Target.Text);
@@ -150,7 +110,6 @@ public:
 private:
     sqlite3* Db;
     TCommentTarget Target;
-    int BusyTimeoutMs;
 };
 
 } // namespace
@@ -160,10 +119,9 @@ bool Sqlite_IsCommentStatement(const TSqlTokens& Tokens)
     return !Tokens.Tokens.empty() && Sql_IsWord(Tokens.Tokens[0], "COMMENT");
 }
 
-std::unique_ptr<TDbCursor> Sqlite_PrepareComment(sqlite3* Db, const std::string& Owner, const TSqlTokens& Tokens,
-                                                 int BusyTimeoutMs)
+std::unique_ptr<TDbCursor> Sqlite_PrepareComment(sqlite3* Db, const std::string& Owner, const TSqlTokens& Tokens)
 {
-    return std::make_unique<TCommentCursor>(Db, Parse(Tokens, Owner), BusyTimeoutMs);
+    return std::make_unique<TCommentCursor>(Db, Parse(Tokens, Owner));
 }
 
 std::string Sqlite_DroppedObjectOf(const TSqlTokens& Tokens)
@@ -177,9 +135,9 @@ std::string Sqlite_DroppedObjectOf(const TSqlTokens& Tokens)
     return I < T.size() && IsName(T[I]) ? Sql_NameOf(T[I]) : std::string();
 }
 
-void Sqlite_ForgetComments(sqlite3* Db, const std::string& Table, int BusyTimeoutMs)
+void Sqlite_ForgetComments(sqlite3* Db, const std::string& Table)
 {
-    TStatement Forget(Db, "DELETE FROM main.\"TBLMNT$COMMENTS\" WHERE TABLE_NAME = ?1 COLLATE NOCASE", BusyTimeoutMs);
+    TSqliteStatement Forget(Db, "DELETE FROM main.\"TBLMNT$COMMENTS\" WHERE TABLE_NAME = ?1 COLLATE NOCASE");
     Forget.BindText(1, Table);
     Forget.Step();
 }

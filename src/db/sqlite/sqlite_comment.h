@@ -19,9 +19,8 @@ bool Sqlite_IsCommentStatement(const TSqlTokens& Tokens);
 std::string Sqlite_DroppedObjectOf(const TSqlTokens& Tokens);
 // Removes the comments of a table or view that is being dropped, so that a
 // new one of the same name does not inherit them. Raises EDatabaseError.
-void Sqlite_ForgetComments(sqlite3* Db, const std::string& Table, int BusyTimeoutMs);
+void Sqlite_ForgetComments(sqlite3* Db, const std::string& Table);
 
 // Parses the statement (raising EDatabaseError with Oracle's texts for a
 // malformed one) and returns a cursor that writes the comment when executed.
-std::unique_ptr<TDbCursor> Sqlite_PrepareComment(sqlite3* Db, const std::string& Owner, const TSqlTokens& Tokens,
-                                                 int BusyTimeoutMs);
+std::unique_ptr<TDbCursor> Sqlite_PrepareComment(sqlite3* Db, const std::string& Owner, const TSqlTokens& Tokens);

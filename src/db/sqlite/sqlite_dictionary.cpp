@@ -2,6 +2,7 @@
 
 #include "sqlite_catalog.h"
 #include "sqlite_errors.h"
+#include "sqlite_statement.h"
 
 #include <cstring>
 #include <sqlite3.h>
@@ -85,7 +86,7 @@ struct TDictionaryVtab {
 
 struct TDictionaryCursor {
     sqlite3_vtab_cursor Base;
-    sqlite3_stmt* Stmt = nullptr;
+    TSqliteStatement Statement;
     bool AtEnd = true;
     sqlite3_int64 Row = 0;
 };
@@ -158,15 +159,13 @@ int Open(sqlite3_vtab*, sqlite3_vtab_cursor** Out)
 
 int Close(sqlite3_vtab_cursor* Base)
 {
-    auto* Cursor = reinterpret_cast<TDictionaryCursor*>(Base);
-    sqlite3_finalize(Cursor->Stmt);
-    delete Cursor;
+    delete reinterpret_cast<TDictionaryCursor*>(Base);
     return SQLITE_OK;
 }
 
 int Step(TDictionaryCursor* Cursor)
 {
-    const int Rc = sqlite3_step(Cursor->Stmt);
+    const int Rc = sqlite3_step(Cursor->Statement.Get());
     if (Rc == SQLITE_ROW) {
         Cursor->AtEnd = false;
         ++Cursor->Row;
@@ -180,18 +179,20 @@ int Filter(sqlite3_vtab_cursor* Base, int IdxNum, const char*, int Argc, sqlite3
 {
     auto* Cursor = reinterpret_cast<TDictionaryCursor*>(Base);
     auto* Vtab = reinterpret_cast<TDictionaryVtab*>(Base->pVtab);
-    sqlite3_finalize(Cursor->Stmt);
-    Cursor->Stmt = nullptr;
     Cursor->Row = 0;
     const TModuleData& Data = *Vtab->Data;
-    if (sqlite3_prepare_v2(Vtab->Db, Data.Table->Query.c_str(), -1, &Cursor->Stmt, nullptr) != SQLITE_OK)
-        return SetError(Base->pVtab, Vtab->Db);
+    // Prepared by hand: a failure must reach SQLite as a code, not as an
+    // exception thrown through its frames.
+    sqlite3_stmt* Prepared = nullptr;
+    const int Rc = sqlite3_prepare_v2(Vtab->Db, Data.Table->Query.c_str(), -1, &Prepared, nullptr);
+    Cursor->Statement = TSqliteStatement(Vtab->Db, Prepared);
+    if (Rc != SQLITE_OK) return SetError(Base->pVtab, Vtab->Db);
     int Arg = 0;
     for (int K = 0; K < 2; ++K)
-        if ((IdxNum & (1 << K)) && Arg < Argc) sqlite3_bind_value(Cursor->Stmt, K + 1, Argv[Arg++]);
-    const int OwnerParam = sqlite3_bind_parameter_index(Cursor->Stmt, ":OWNER");
+        if ((IdxNum & (1 << K)) && Arg < Argc) sqlite3_bind_value(Cursor->Statement.Get(), K + 1, Argv[Arg++]);
+    const int OwnerParam = sqlite3_bind_parameter_index(Cursor->Statement.Get(), ":OWNER");
     if (OwnerParam > 0)
-        sqlite3_bind_text(Cursor->Stmt, OwnerParam, Data.Owner.data(), static_cast<int>(Data.Owner.size()), SQLITE_STATIC);
+        sqlite3_bind_text(Cursor->Statement.Get(), OwnerParam, Data.Owner.data(), static_cast<int>(Data.Owner.size()), SQLITE_STATIC);
     if (Step(Cursor) != SQLITE_OK) return SetError(Base->pVtab, Vtab->Db);
     return SQLITE_OK;
 }
@@ -208,7 +209,7 @@ int Eof(sqlite3_vtab_cursor* Base) { return reinterpret_cast<TDictionaryCursor*>
 int Column(sqlite3_vtab_cursor* Base, sqlite3_context* Ctx, int Index)
 {
     auto* Cursor = reinterpret_cast<TDictionaryCursor*>(Base);
-    sqlite3_result_value(Ctx, sqlite3_column_value(Cursor->Stmt, Index));
+    sqlite3_result_value(Ctx, sqlite3_column_value(Cursor->Statement.Get(), Index));
     return SQLITE_OK;
 }
 

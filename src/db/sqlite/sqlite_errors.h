@@ -1,13 +1,30 @@
-// Turns SQLite failures into database errors with a clear text.
+// Turns SQLite failures into database errors with a clear text, and waits
+// for another process's lock in a way that lets that text say whether the
+// statement waited at all.
 #pragma once
+
+#include <chrono>
 
 struct sqlite3;
 
 // How long a statement waits for another process's lock before it fails.
 inline constexpr int SqliteDefaultBusyTimeoutMs = 5000;
 
-// Raises EDatabaseError for the failure Rc of Db. A busy database gets a text
-// that says so and how long it waited (BusyTimeoutMs).
-[[noreturn]] void Sqlite_Raise(sqlite3* Db, int Rc, int BusyTimeoutMs = SqliteDefaultBusyTimeoutMs);
+// How one connection waits for a lock held elsewhere. It must stay in place
+// as long as the connection is open (the engine calls back into it).
+struct TSqliteBusyWait {
+    sqlite3* Db = nullptr;
+    int TimeoutMs = SqliteDefaultBusyTimeoutMs;
+    std::chrono::steady_clock::time_point Started;
+};
+
+// Makes Db wait up to TimeoutMs for a lock held by another connection.
+void Sqlite_WaitWhenBusy(sqlite3* Db, TSqliteBusyWait& Wait, int TimeoutMs);
+
+// Raises EDatabaseError for the failure Rc of Db. A busy database gets a
+// text that tells a wait that ran out from a refusal that came at once (this
+// session still reading an older state of the file, or the file being
+// recovered).
+[[noreturn]] void Sqlite_Raise(sqlite3* Db, int Rc);
 // Runs SQL text without results; raises on failure.
-void Sqlite_Exec(sqlite3* Db, const char* Sql, int BusyTimeoutMs = SqliteDefaultBusyTimeoutMs);
+void Sqlite_Exec(sqlite3* Db, const char* Sql);

@@ -4,6 +4,7 @@
 #include "sqlite_catalog.h"
 #include "sqlite_errors.h"
 #include "sqlite_functions.h"
+#include "sqlite_statement.h"
 
 #include <cctype>
 #include <sodium.h>
@@ -16,12 +17,6 @@ void EnsureSodium()
     static const bool Ready = sodium_init() >= 0;
     if (!Ready) throw EDatabaseError("the password library (libsodium) could not be initialised");
 }
-
-// Finalizes a statement when leaving scope.
-struct TStatementGuard {
-    sqlite3_stmt* Stmt = nullptr;
-    ~TStatementGuard() { sqlite3_finalize(Stmt); }
-};
 
 } // namespace
 
@@ -52,27 +47,23 @@ void Sqlite_CreateCatalog(sqlite3* Db, const std::string& User, const std::strin
                 " CREATED TEXT NOT NULL, FORMAT_VERSION INTEGER NOT NULL);"
                 "CREATE TABLE \"TBLMNT$COMMENTS\" (TABLE_NAME TEXT NOT NULL, COLUMN_NAME TEXT NOT NULL,"
                 " COMMENTS TEXT, PRIMARY KEY (TABLE_NAME, COLUMN_NAME)) WITHOUT ROWID;");
-    TStatementGuard Insert;
-    int Rc = sqlite3_prepare_v2(Db,
-                                "INSERT INTO \"TBLMNT$OWNER\" (USER_NAME, PASSWORD_HASH, CREATED, FORMAT_VERSION)"
-                                " VALUES (?1, ?2, ?3, ?4)",
-                                -1, &Insert.Stmt, nullptr);
-    if (Rc != SQLITE_OK) Sqlite_Raise(Db, Rc);
-    const std::string Owner = Sqlite_NormalizeUser(User);
-    const std::string Now = Sqlite_NowText();
-    sqlite3_bind_text(Insert.Stmt, 1, Owner.data(), static_cast<int>(Owner.size()), SQLITE_TRANSIENT);
-    sqlite3_bind_text(Insert.Stmt, 2, Hash.data(), static_cast<int>(Hash.size()), SQLITE_TRANSIENT);
-    sqlite3_bind_text(Insert.Stmt, 3, Now.data(), static_cast<int>(Now.size()), SQLITE_TRANSIENT);
-    sqlite3_bind_int(Insert.Stmt, 4, SqliteCatalog::FormatVersion);
-    Rc = sqlite3_step(Insert.Stmt);
-    if (Rc != SQLITE_DONE) Sqlite_Raise(Db, Rc);
+    TSqliteStatement Insert(Db, "INSERT INTO \"TBLMNT$OWNER\" (USER_NAME, PASSWORD_HASH, CREATED, FORMAT_VERSION)"
+                                " VALUES (?1, ?2, ?3, ?4)");
+    Insert.BindText(1, Sqlite_NormalizeUser(User));
+    Insert.BindText(2, Hash);
+    Insert.BindText(3, Sqlite_NowText());
+    Insert.BindInt(4, SqliteCatalog::FormatVersion);
+    Insert.Step();
 }
 
 std::string Sqlite_CheckLogin(sqlite3* Db, const std::string& Path, const std::string& User, const std::string& Password)
 {
     EnsureSodium();
-    TStatementGuard Read;
-    int Rc = sqlite3_prepare_v2(Db, "SELECT USER_NAME, PASSWORD_HASH FROM main.\"TBLMNT$OWNER\"", -1, &Read.Stmt, nullptr);
+    sqlite3_stmt* Prepared = nullptr;
+    int Rc = sqlite3_prepare_v2(Db, "SELECT USER_NAME, PASSWORD_HASH FROM main.\"TBLMNT$OWNER\"", -1, &Prepared, nullptr);
+    // Prepared here rather than by the statement's own constructor: a
+    // missing owner table is told apart from other failures.
+    TSqliteStatement Read(Db, Prepared);
     if (Rc == SQLITE_NOTADB)
         throw EDatabaseError("The file " + Path + " is not a database file.");
     if (Rc != SQLITE_OK) {
@@ -83,14 +74,9 @@ std::string Sqlite_CheckLogin(sqlite3* Db, const std::string& Path, const std::s
         throw EDatabaseError("The file " + Path + " is not a TblMnt database (it has no owner record); create one with"
                              " tblmnt --create-database PATH --user NAME.");
     }
-    Rc = sqlite3_step(Read.Stmt);
-    if (Rc != SQLITE_ROW) {
-        if (Rc != SQLITE_DONE) Sqlite_Raise(Db, Rc);
-        throw EDatabaseError("The file " + Path + " is not a TblMnt database (its owner record is empty).");
-    }
-    const char* StoredUser = reinterpret_cast<const char*>(sqlite3_column_text(Read.Stmt, 0));
-    const char* StoredHash = reinterpret_cast<const char*>(sqlite3_column_text(Read.Stmt, 1));
-    const std::string Owner = StoredUser ? StoredUser : "";
+    if (!Read.Step()) throw EDatabaseError("The file " + Path + " is not a TblMnt database (its owner record is empty).");
+    const std::string Owner = Read.Text(0);
+    const char* StoredHash = Read.IsNull(1) ? nullptr : reinterpret_cast<const char*>(sqlite3_column_text(Read.Get(), 1));
     // The hash is checked whatever the user name, so that the time taken does
     // not tell a wrong user from a wrong password.
     const bool PasswordOk =

@@ -6,6 +6,11 @@
 // BusyTimeout (milliseconds a statement waits for another process's lock,
 // default 5000). The others of the eight standard parameters have no
 // meaning for this engine and are ignored.
+//
+// The read session is a second connection to the same file, which is kept
+// in write-ahead-log mode: a statement reading there sees the file as it was
+// when the statement began, and the main connection writes and commits
+// meanwhile.
 #pragma once
 
 #include "db_driver.h"
@@ -13,8 +18,11 @@
 #include <string>
 #include <string_view>
 
-// Oracle words that SQLite spells differently, rewritten outside literals
-// and quoted names: a bare SYSDATE becomes the call SYSDATE().
+// Oracle words that SQLite spells differently, rewritten outside literals,
+// comments and quoted names: a bare SYSDATE becomes the call SYSDATE(), and
+// the placeholder ":k" becomes "?k" (SQLite would number ":k" by its first
+// appearance). A "?" is refused (ORA-00911) as Oracle refuses it, and ":0"
+// or a number too high with ORA-01036.
 std::string Sqlite_RewriteOracleWords(std::string_view Sql);
 
 // The file path an alias names ("sqlite:PATH" gives PATH).
