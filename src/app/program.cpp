@@ -44,6 +44,7 @@ int TblMnt_Run(int argc, char** argv)
     QApplication Application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("TblMnt"));
     InstallJapaneseFontSubstitutes();
+    InstallQtJapaneseTranslations();
     TQtUiService Ui;
     Cs_SetUiService(&Ui);
 
