@@ -16,7 +16,9 @@
 //   ClientDataSet1.SetObserver(&Model);        // row notifications for the grid
 //   ClientDataSet1.Open();                     // fetches the first packet
 //
-// Open reads on the read session: when the data set is not open yet it is
+// The data set belongs to the caller and must outlive the client data set
+// (Close leaves it open). Open reads on the read session: when the data set
+// is not open yet it is
 // opened there, and one open on the main session is opened again there.
 // Its cursor then never sees what the main session writes, and the changes
 // are written on the main session while the cursor is still open.
