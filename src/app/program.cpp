@@ -4,6 +4,7 @@
 #include "cs_ui.h"
 #include "display_check.h"
 #include "dminput.h"
+#include "first_start.h"
 #include "fmabout.h"
 #include "fonts.h"
 #include "formalias.h"
@@ -12,13 +13,53 @@
 #include "formsmake.h"
 #include "formtblinf.h"
 #include "formtblmntdbex.h"
+#include "tblmnt_application.h"
 #include "tmccboxex.h"
 
-#include <QApplication>
 #include <QScreen>
 #include <cstdio>
+#include <memory>
 
 namespace {
+
+// The main window reaches the other screens only through these links.
+void WireMainWindow()
+{
+    TMainWindowLinks& Links = FormTblMntDbEx->Links;
+
+    TAliasScreenLink& Alias = Links.AliasScreen;
+    Alias.SetAliasText = [](const QString& Text) { FormAlias->MCCBoxExAlias->SetText(Text); };
+    Alias.AliasText = [] { return FormAlias->MCCBoxExAlias->Text(); };
+    Alias.AliasEntries = [] { return FormAlias->MCCBoxExAlias->Items(); };
+    Alias.AliasIndex = [] { return FormAlias->MCCBoxExAlias->ItemIndex(); };
+    Alias.TableEntries = [] { return FormAlias->MCCBoxExTblNames->Items(); };
+    auto OwnHint = std::make_shared<QString>();
+    Alias.LockAliasBox = [OwnHint](const QString& Hint) {
+        TMCCBoxEx* Box = FormAlias->MCCBoxExAlias;
+        *OwnHint = Box->toolTip();
+        Box->setEnabled(false);
+        Box->setToolTip(Hint);
+    };
+    Alias.UnlockAliasBox = [OwnHint] {
+        TMCCBoxEx* Box = FormAlias->MCCBoxExAlias;
+        Box->setEnabled(true);
+        Box->setToolTip(*OwnHint);
+    };
+    Alias.ShowModal = [] { Cs_Ui().ShowModal(FormAlias); };
+    Alias.RememberLogin = [] { FormAlias->FormCloseQuery(); };
+
+    TSqlEditorLink& Editor = Links.SqlEditor;
+    Editor.ShowModal = [] { Cs_Ui().ShowModal(FormMemo); };
+    Editor.Lines = [] { return FormMemo->Lines(); };
+    Editor.SaveMemorySlots = [] { return FormMemo->WriteMemorySlots(); };
+
+    // The key fields come from the table information screen, which also
+    // refills its index list, hidden or not.
+    Links.KeyFields = [](const std::string& TableName) { return FormTblInf->LoadIndexInfo(TableName); };
+
+    Links.ShowAbout = [] { Cs_Ui().ShowModal(FMAbout); };
+    Links.ShowDisplayFormat = [] { Cs_Ui().ShowModal(FormDispFormat); };
+}
 
 // The table information screen and the main window reach each other only
 // through these links.
@@ -44,6 +85,7 @@ void TblMnt_CreateScreens()
     FormSMake = new TFormSMake(FormTblMntDbEx);
     FMAbout = new TFMAbout(FormTblMntDbEx);
     FormDispFormat = new TFormDispFormat(FormTblMntDbEx);
+    WireMainWindow();
     WireTableInfo();
 }
 
@@ -57,9 +99,14 @@ int TblMnt_Run(int argc, char** argv)
         return 1;
     }
 
-    QApplication Application(argc, argv);
+    const TFirstStartResult FirstStart = App_PrepareFirstStart();
+    if (!FirstStart.Message.empty())
+        std::fprintf(FirstStart.Failed ? stderr : stdout, "%s\n", FirstStart.Message.c_str());
+
+    TTblMntApplication Application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("TblMnt"));
     InstallJapaneseFontSubstitutes();
+    InstallQtJapaneseTranslations();
     TQtUiService Ui;
     Cs_SetUiService(&Ui);
 

@@ -1,17 +1,19 @@
 #include "formtblmntdbex.h"
 
 #include "appsettings.h"
-#include "browser_lists.h"
+#include "browser_core.h"
 #include "cs_com6b.h"
 #include "cs_formatsettings.h"
+#include "cs_globals.h"
+#include "cs_qtext.h"
+#include "cs_query.h"
 #include "cs_screen.h"
 #include "cs_sjis.h"
 #include "cs_ui.h"
 #include "cs_version.h"
+#include "db_error.h"
 #include "dminput.h"
-#include "formalias.h"
-#include "fmabout.h"
-#include "formdispformat.h"
+#include "fmabout.h"   // the product title
 #include "main_settings.h"
 #include "tcombogrid.h"
 #include "tmccboxex.h"
@@ -27,6 +29,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QSignalBlocker>
@@ -103,7 +106,10 @@ void SetColumns(TMCCBoxEx* Box, std::initializer_list<int> Widths, int YellowCol
 
 } // namespace
 
-TFormTblMntDbEx::TFormTblMntDbEx(QWidget* Parent) : QMainWindow(Parent)
+TFormTblMntDbEx::TFormTblMntDbEx(QWidget* Parent)
+    : QMainWindow(Parent),
+      SQLDataSet1(DMInput ? &DMInput->SQLConnection1 : nullptr),
+      SQLQuery1(DMInput ? &DMInput->SQLConnection1 : nullptr)
 {
     setObjectName("FormTblMntDbEx");
     setWindowTitle(QString::fromLatin1(TblMnt_ProductTitle));
@@ -133,6 +139,8 @@ void TFormTblMntDbEx::BuildControls()
 
     auto* Top = new QGridLayout;
     Outer->addLayout(Top);
+    Outer->addStretch(1);
+    FTopControls = Top;
 
     // Row 0: alias, connection and program commands.
     auto* LabelAlias = Named<QLabel>(Central, "LabelAlias");
@@ -254,7 +262,8 @@ void TFormTblMntDbEx::BuildControls()
     Splitter1->setStretchFactor(0, 3);
     Splitter1->setStretchFactor(1, 1);
     PanelLayout->addWidget(Splitter1);
-    Outer->addWidget(Panel3, 1);
+    // The panel is placed by FormResize, below the rows of controls.
+    Central->installEventFilter(this);
 
     auto* Bar = new QStatusBar(this);
     Bar->setObjectName("StatusBar1");
@@ -283,7 +292,7 @@ void TFormTblMntDbEx::BuildMenu()
     QAction* About = Help->addAction(U("バージョン情報"));
     About->setObjectName("MenuAbout");
     connect(About, &QAction::triggered, this, [this] {
-        if (FMAbout) Cs_Ui().ShowModal(FMAbout);
+        if (Links.ShowAbout) Links.ShowAbout();
         MCCBoxExTblNames->setFocus();
     });
 }
@@ -301,17 +310,29 @@ void TFormTblMntDbEx::ConnectActions()
         connect(B, &QPushButton::clicked, this, [this, B] { ButtonMemo1Click(B); });
     for (TSpBtn2* B : {SpBtnDecimals, SpBtnDecimals2})
         connect(B, &QToolButton::clicked, this, [this, B] { SpBtnDecimalsClick(B); });
-    connect(SpeedButton1, &QToolButton::clicked, this, [] {
-        if (FormDispFormat) Cs_Ui().ShowModal(FormDispFormat);
+    connect(SpeedButton1, &QToolButton::clicked, this, [this] {
+        if (Links.ShowDisplayFormat) Links.ShowDisplayFormat();
     });
-    auto NotPorted = [] { Cs_MessageBox(TMsgKind::Information, Cs_Utf8ToSjis("現在移植中")); };
+    auto NotPorted = [] { Cs_MessageBox(TMsgKind::Information, Cs_QToSjis(U("現在移植中"))); };
     connect(SpeedButtonDMake, &QToolButton::clicked, this, NotPorted);
     connect(ButtonDBCopy, &QPushButton::clicked, this, NotPorted);
-    connect(MCCBoxExAlias, &QComboBox::activated, this, [this] { MCCBoxExAliasChange(); });
-    connect(MCCBoxExAlias, &QComboBox::editTextChanged, this, [this] {
-        // Only what the user types counts; the program's own changes do not.
-        if (MCCBoxExAlias->hasFocus()) MCCBoxExAliasChange();
-    });
+
+    connect(ButtonOpen, &QPushButton::clicked, this, [this] { ButtonOpenClick(TOpenSender::OpenButton); });
+    connect(ButtonSEdit, &QPushButton::clicked, this, [this] { ButtonOpenClick(TOpenSender::EditButton); });
+    connect(ButtonClose, &QPushButton::clicked, this, &TFormTblMntDbEx::ButtonCloseClick);
+    connect(SpeedButtonKensu, &QToolButton::clicked, this, &TFormTblMntDbEx::SpeedButtonKensuClick);
+    connect(SpeedButtonExec, &QToolButton::clicked, this, &TFormTblMntDbEx::SpeedButtonExecClick);
+    connect(SpeedButtonRecDel, &QToolButton::clicked, this, &TFormTblMntDbEx::SpeedButtonRecDelClick);
+    for (QCheckBox* Box : {CheckBoxQuery, CheckBoxIAuto, CheckBoxSpeed})
+        connect(Box, &QCheckBox::toggled, this, &TFormTblMntDbEx::CheckBoxQueryClick);
+
+    // Only the user's own changes of the two boxes count, each through one
+    // signal: an entry chosen (in the list, by the arrow keys or the wheel)
+    // or the text edited. The program's own changes emit neither.
+    connect(MCCBoxExAlias, &QComboBox::activated, this, [this] { MCCBoxExAliasChange(false); });
+    connect(MCCBoxExAlias->lineEdit(), &QLineEdit::textEdited, this, [this] { MCCBoxExAliasChange(true); });
+    connect(MCCBoxExTblNames, &QComboBox::activated, this, &TFormTblMntDbEx::MCCBoxExTblNamesChange);
+    connect(MCCBoxExTblNames->lineEdit(), &QLineEdit::textEdited, this, &TFormTblMntDbEx::MCCBoxExTblNamesChange);
     MCCBoxExAlias->installEventFilter(this);
     MCCBoxExTblNames->installEventFilter(this);
 }
@@ -359,6 +380,18 @@ void TFormTblMntDbEx::FormShow()
     LabelKensu->clear();
 }
 
+void TFormTblMntDbEx::FormResize()
+{
+    // The grid panel keeps its left and top below the rows of controls and
+    // takes the rest of the client area (the status bar lies outside it).
+    QWidget* Client = centralWidget();
+    if (!Client || !FTopControls) return;
+    if (QLayout* Layout = Client->layout()) Layout->activate();
+    const int Left = FTopControls->geometry().left();
+    const int Top = FTopControls->geometry().bottom() + 1 + qMax(0, Client->layout()->spacing());
+    Panel3->setGeometry(Left, Top, qMax(0, Client->width() - 2 * Left), qMax(0, Client->height() - Top));
+}
+
 void TFormTblMntDbEx::closeEvent(QCloseEvent* Event)
 {
     FormClose();
@@ -371,61 +404,236 @@ void TFormTblMntDbEx::FormClose()
     TMainSettings Settings;
     Settings.AutoConnect = CheckBoxAutoP->isChecked();
     for (int Slot = 1; Slot <= 4; ++Slot) Settings.Recent[Slot - 1] = RecentButton(Slot)->text();
-    Settings.Alias = MCCBoxExAlias->Text();
+    // The next start connects with the alias remembered here, so it is the
+    // alias of the last connection made, not a text tried without success.
+    Settings.Alias = FConnectedAlias.empty() ? MCCBoxExAlias->Text() : Cs_SjisToQ(FConnectedAlias);
     std::vector<std::string> Failed = WriteMainSettings(Settings);
-    SaveMemoSlots(Failed);
+    if (Links.SqlEditor.SaveMemorySlots) AddFailedFiles(Failed, Links.SqlEditor.SaveMemorySlots());
     if (!Failed.empty()) Cs_MessageBox(TMsgKind::Error, SavingFailedMessage(Failed), mbOK);
+}
+
+void TFormTblMntDbEx::NoteConnectedAlias()
+{
+    if (DMInput && DMInput->SQLConnection1.Connected())
+        FConnectedAlias = DMInput->SQLConnection1.Params.Value("Database");
 }
 
 void TFormTblMntDbEx::OpenTableList(const QString& Alias)
 {
-    FormAlias->MCCBoxExAlias->SetText(Alias);
-    Cs_Ui().ShowModal(FormAlias);
+    const TAliasScreenLink& Screen = Links.AliasScreen;
+    if (!Screen.ShowModal) return;
+    Screen.SetAliasText(Alias);
+    Screen.ShowModal();
 
     const QSignalBlocker Quiet(MCCBoxExAlias);
-    MCCBoxExAlias->SetItems(FormAlias->MCCBoxExAlias->Items());
-    MCCBoxExAlias->SetItemIndex(FormAlias->MCCBoxExAlias->ItemIndex());
-    MCCBoxExAlias->SetText(FormAlias->MCCBoxExAlias->Text());
-    if (DMInput->SQLConnection1.Connected()) TakeTableList();
+    MCCBoxExAlias->SetItems(Screen.AliasEntries());
+    MCCBoxExAlias->SetItemIndex(Screen.AliasIndex());
+    MCCBoxExAlias->SetText(Screen.AliasText());
+    if (DMInput && DMInput->SQLConnection1.Connected()) {
+        TakeTableList();
+        NoteConnectedAlias();
+    }
 }
 
 void TFormTblMntDbEx::TakeTableList()
 {
     const QSignalBlocker Quiet(MCCBoxExTblNames);
-    const QStringList Tables = FormAlias->MCCBoxExTblNames->Items();
+    const QStringList Tables = Links.AliasScreen.TableEntries();
     MCCBoxExTblNames->SetItems(Tables);
     MCCBoxExTblNames->SetItemIndex(Tables.isEmpty() ? -1 : 0);
 }
 
-void TFormTblMntDbEx::MCCBoxExAliasChange()
+void TFormTblMntDbEx::MCCBoxExAliasChange(bool Typed)
 {
-    if (FInAliasChange) return;
+    const TAliasScreenLink& Screen = Links.AliasScreen;
+    if (FInAliasChange || !Screen.ShowModal) return;
     FInAliasChange = true;
+    struct TDone {
+        bool& Flag;
+        ~TDone() { Flag = false; }
+    } Done{FInAliasChange};
+
     const int Selected = MCCBoxExAlias->ItemIndex();
-    const QString Value = Selected < 0 ? MCCBoxExAlias->Text() : MCCBoxExAlias->ItemValues(Selected).value(0);
-    TMCCBoxEx* AliasBox = FormAlias->MCCBoxExAlias;
-    AliasBox->SetText(Value);
-    AliasBox->setEnabled(false);
-    const QString OldHint = AliasBox->toolTip();
-    AliasBox->setToolTip(U("メインフォームでしか変更できません"));
-    Cs_Ui().ShowModal(FormAlias);
+    QString Value;
+    if (Typed) Value = MCCBoxExAlias->Text();
+    else if (Selected >= 0) Value = MCCBoxExAlias->ItemValues(Selected).value(0);
+    Screen.SetAliasText(Value);
+    Screen.LockAliasBox(U("メインフォームでしか変更できません"));
+    Screen.ShowModal();
     TakeTableList();
-    AliasBox->setEnabled(true);
-    AliasBox->setToolTip(OldHint);
-    FInAliasChange = false;
+    Screen.UnlockAliasBox();
+    NoteConnectedAlias();
+    // The alias screen remembered Value when it closed. When that did not
+    // connect, the login remembered stays the one of the last connection.
+    if (!FConnectedAlias.empty() && FConnectedAlias != Cs_QToSjis(Value)) {
+        Screen.SetAliasText(Cs_SjisToQ(FConnectedAlias));
+        Screen.RememberLogin();
+    }
+}
+
+void TFormTblMntDbEx::MCCBoxExTblNamesChange()
+{
+    CloseTable();
+    CheckBoxQuery->setChecked(false);
+}
+
+void TFormTblMntDbEx::CheckBoxQueryClick() { CloseTable(); }
+
+void TFormTblMntDbEx::CloseTable()
+{
+    SpeedButtonKensu->setEnabled(false);
+    LabelKensu->clear();
+    SQLDataSet1.Close();
+    CloseClientDataSet();
+}
+
+void TFormTblMntDbEx::ButtonCloseClick()
+{
+    CloseTable();
+    MCCBoxExTblNames->setFocus();
+}
+
+void TFormTblMntDbEx::SetOpenButtonsVisible(bool Visible)
+{
+    ButtonOpen->setVisible(Visible);
+    ButtonSEdit->setVisible(Visible);
+}
+
+bool TFormTblMntDbEx::RunSqlEditor()
+{
+    Cs_ResultText.clear();
+    if (Links.SqlEditor.ShowModal) Links.SqlEditor.ShowModal();
+    return Cs_ResultText != "ERROR";
+}
+
+std::array<std::string, 4> TFormTblMntDbEx::RecentCaptions() const
+{
+    std::array<std::string, 4> Captions;
+    for (int Slot = 1; Slot <= 4; ++Slot) Captions[static_cast<size_t>(Slot - 1)] = Cs_QToSjis(RecentButton(Slot)->text());
+    return Captions;
+}
+
+void TFormTblMntDbEx::ButtonOpenClick(TOpenSender Sender)
+{
+    SpeedButtonKensu->setEnabled(true);
+    MemoTblName = Cs_QToSjis(MCCBoxExTblNames->Text());
+    if (!DMInput || !DMInput->SQLConnection1.Connected()) {
+        Cs_MessageBox(TMsgKind::Information, Cs_QToSjis(U("先にORACLEと接続して下さい")));
+        return;
+    }
+    SQLDataSet1.Close();
+    if (Sender == TOpenSender::EditButton) {
+        CheckBoxQuery->setChecked(true);
+        if (!RunSqlEditor()) return;
+    }
+
+    // Hidden while the result opens; every way out (a message, a database
+    // error, success, an error on its way to the general display) shows
+    // them again.
+    SetOpenButtonsVisible(false);
+    struct TShowButtonsAgain {
+        TFormTblMntDbEx* Form;
+        ~TShowButtonsAgain() { Form->SetOpenButtonsVisible(true); }
+    } ShowButtonsAgain{this};
+
+    CloseClientDataSet();
+    int PacketRecords = BrowserPacketRecords;
+    const bool ReadOnly = CheckBoxSpeed->isChecked();
+    repaint();
+
+    const bool QueryMode = CheckBoxQuery->isChecked();
+    const std::string Table = Cs_QToSjis(MCCBoxExTblNames->Text());
+    std::string Text;
+    if (QueryMode) {
+        bool Unlimited = false;
+        const std::vector<std::string> Lines = Links.SqlEditor.Lines ? Links.SqlEditor.Lines() : std::vector<std::string>();
+        Text = QueryTextFromLines(Lines, Unlimited);
+        if (Unlimited) PacketRecords = BrowserAllRecords;
+        if (Text.empty()) return;
+    } else {
+        if (Table.empty()) {
+            Cs_MessageBox(TMsgKind::Information,
+                          Cs_QToSjis(U("表名を指定して下さい(大・小文字は別ファイルとして判断されます)")));
+            MCCBoxExTblNames->setFocus();
+            return;
+        }
+        Text = TableSelectText(Table, Links.KeyFields ? Links.KeyFields(Table) : std::string());
+    }
+
+    bool Opened = false;
+    {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        struct TNormalCursor {
+            ~TNormalCursor() { QApplication::restoreOverrideCursor(); }
+        } NormalCursor;
+        repaint();
+        if (!Cs_QueryOpenDbEx(SQLDataSet1, Text)) return;
+        Opened = OpenClientDataSet(PacketRecords, ReadOnly);
+    }
+    if (Opened) DBGrid1->setFocus();
+
+    if (!QueryMode) {
+        SpeedButtonKensu->setEnabled(true);
+        NarrowWideFields();
+        if (CheckBoxIAuto->isChecked() && Links.SimpleTableInfo) Links.SimpleTableInfo();
+        std::array<std::string, 4> Captions = RecentCaptions();
+        UpdateRecentTables(Captions, Table);
+        for (int Slot = 1; Slot <= 4; ++Slot) RecentButton(Slot)->setText(Cs_SjisToQ(Captions[static_cast<size_t>(Slot - 1)]));
+    }
 }
 
 void TFormTblMntDbEx::ButtonMemo1Click(QPushButton* Sender)
 {
     CheckBoxQuery->setChecked(false);
     const QString Table = Sender->text();
-    const int Found = FindEntryByFirstColumn(MCCBoxExTblNames->Items(), Table);
+    std::vector<std::string> Entries;
+    for (const QString& Entry : MCCBoxExTblNames->Items()) Entries.push_back(Cs_QToSjis(Entry));
+    const int Found = FindEntryByFirstColumn(Entries, Cs_QToSjis(Table));
     if (Found >= 0) {
         MCCBoxExTblNames->SetItemIndex(Found);
     } else {
         MCCBoxExTblNames->AddItem(Table);
         MCCBoxExTblNames->SetItemIndex(MCCBoxExTblNames->count() - 1);
     }
+}
+
+void TFormTblMntDbEx::SpeedButtonKensuClick()
+{
+    if (!ClientDataSetActive()) return;
+    const std::string Sql = "SELECT COUNT(*) KENSU FROM " + Cs_QToSjis(MCCBoxExTblNames->Text());
+    if (!Cs_QueryOpenDbEx(SQLQuery1, Sql)) {
+        Cs_MessageBox(TMsgKind::Information, Cs_QToSjis(U("件数確認で原因不明のエラー発生")));
+        return;
+    }
+    long long Count = 0;
+    try {
+        Count = SQLQuery1.FieldByName("KENSU").AsInteger();
+    } catch (const EFieldConversionError&) {
+        Count = 0;
+    }
+    SQLQuery1.Close();
+    LabelKensu->setText(QString::number(Count));
+}
+
+void TFormTblMntDbEx::SpeedButtonExecClick()
+{
+    CheckBoxQuery->setChecked(true);
+    MemoTblName = Cs_QToSjis(MCCBoxExTblNames->Text());
+    if (!RunSqlEditor()) return;
+    const std::vector<std::string> Lines = Links.SqlEditor.Lines ? Links.SqlEditor.Lines() : std::vector<std::string>();
+    if (Lines.empty()) return;
+    bool Unlimited = false;
+    // Success says nothing; a failure has shown the routine's own message.
+    Cs_QueryExecDbEx(SQLQuery1, QueryTextFromLines(Lines, Unlimited));
+}
+
+void TFormTblMntDbEx::SpeedButtonRecDelClick()
+{
+    if (!ClientDataSetActive()) {
+        Cs_MessageBox(TMsgKind::Error, Cs_QToSjis(U("表がオープンされていないと実行できません")), mbOK);
+        return;
+    }
+    DeleteCurrentRow();
 }
 
 void TFormTblMntDbEx::SpBtnDecimalsClick(TSpBtn2* Sender)
@@ -437,7 +645,22 @@ void TFormTblMntDbEx::SpBtnDecimalsClick(TSpBtn2* Sender)
 
 void TFormTblMntDbEx::CopyListToClip(TMCCBoxEx* Box)
 {
-    QApplication::clipboard()->setText(ListClipText(Box->Items()));
+    std::vector<std::string> Entries;
+    for (const QString& Entry : Box->Items()) Entries.push_back(Cs_QToSjis(Entry));
+    QApplication::clipboard()->setText(Cs_SjisToQ(ListClipText(Entries)));
+}
+
+void TFormTblMntDbEx::MccBoxAliasKeyPress() { MCCBoxExTblNames->setFocus(); }
+
+void TFormTblMntDbEx::MccBoxTablesKeyPress()
+{
+    CheckBoxQuery->setChecked(false);
+    // A typed name that is in no entry stays in the box and is opened as typed.
+    const QString Typed = MCCBoxExTblNames->Text();
+    std::string Found;
+    Cs_ComboLookup(MCCBoxExTblNames, 0, 0, Found, Cs_QToSjis(Typed));
+    if (MCCBoxExTblNames->ItemIndex() < 0) MCCBoxExTblNames->SetText(Typed);
+    ButtonOpenClick(TOpenSender::TableBox);
 }
 
 bool TFormTblMntDbEx::eventFilter(QObject* Watched, QEvent* Event)
@@ -446,9 +669,42 @@ bool TFormTblMntDbEx::eventFilter(QObject* Watched, QEvent* Event)
         auto* Key = static_cast<QKeyEvent*>(Event);
         const bool Enter = Key->key() == Qt::Key_Return || Key->key() == Qt::Key_Enter;
         if (Enter && Watched == MCCBoxExAlias) {
-            MCCBoxExTblNames->setFocus();
+            MccBoxAliasKeyPress();
+            return true;
+        }
+        if (Enter && Watched == MCCBoxExTblNames) {
+            MccBoxTablesKeyPress();
             return true;
         }
     }
+    if (Event->type() == QEvent::Resize && Watched == centralWidget()) FormResize();
     return QMainWindow::eventFilter(Watched, Event);
+}
+
+// ---- The grid's data: ClientDataSet1 over SQLDataSet1 ----------------------
+//
+// Until the grid model over the client data set is in place, the result
+// stays open on SQLDataSet1 and the choices made for it are kept.
+
+bool TFormTblMntDbEx::OpenClientDataSet(int PacketRecords, bool ReadOnly)
+{
+    FClientPacketRecords = PacketRecords;
+    FClientReadOnly = ReadOnly;
+    FClientOpen = SQLDataSet1.Active();
+    return FClientOpen;
+}
+
+void TFormTblMntDbEx::CloseClientDataSet() { FClientOpen = false; }
+
+void TFormTblMntDbEx::NarrowWideFields()
+{
+    for (int I = 0; I < SQLDataSet1.FieldCount(); ++I) {
+        TField& Field = SQLDataSet1.Fields(I);
+        Field.SetDisplayWidth(NarrowedDisplayWidth(Field.DisplayWidth()));
+    }
+}
+
+void TFormTblMntDbEx::DeleteCurrentRow()
+{
+    // The rows are not held yet: deleting the current one comes with the grid.
 }

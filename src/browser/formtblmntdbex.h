@@ -1,15 +1,23 @@
 // The main window: alias and table boxes, the data grid and the commands
-// around it. Closing it ends the program.
+// around it. Closing it ends the program. The statement texts, recent tables
+// and list texts come from browser_core; the other screens are reached only
+// through Links, which the program body fills in.
 #pragma once
+
+#include "browser_links.h"
+#include "db_dataset.h"
 
 #include <QMainWindow>
 #include <QStringList>
 
+#include <array>
 #include <functional>
+#include <string>
 
 class QAction;
 class QCheckBox;
 class QLabel;
+class QLayout;
 class QPushButton;
 class QSplitter;
 class QTableView;
@@ -70,6 +78,15 @@ public:
     QLabel* StatusPanel1;
     QLabel* StatusPanel2;
 
+    // The data set that holds the SELECT of the table or query shown, and
+    // the query of the row count and of "SQL実行(&E)". Both on the one
+    // connection of the connection module.
+    TSQLDataSet SQLDataSet1;
+    TSQLQuery SQLQuery1;
+
+    // The other screens, as the program body wires them.
+    TMainWindowLinks Links;
+
     QPushButton* RecentButton(int Slot) const;   // Slot 1..4
 
     // Shows the table information screen ("表情報(&I)", "テーブル構造表示");
@@ -80,12 +97,31 @@ public:
     void FormCreate();
     void FormShow();
     void FormClose();
+    void FormResize();
+
+    // Who asked for an open: "表Open(&O)", "SQL編集(&S)" or Enter in the table box.
+    enum class TOpenSender { OpenButton, EditButton, TableBox };
 
     void OpenTableList(const QString& Alias);
-    void MCCBoxExAliasChange();
+    // Typed: the user edited the text; otherwise an entry was chosen.
+    void MCCBoxExAliasChange(bool Typed);
+    void MCCBoxExTblNamesChange();
+    void CheckBoxQueryClick();
+    void CloseTable();
+    void ButtonCloseClick();
+    void ButtonOpenClick(TOpenSender Sender);
     void ButtonMemo1Click(QPushButton* Sender);
+    void SpeedButtonKensuClick();
+    void SpeedButtonExecClick();
+    void SpeedButtonRecDelClick();
     void SpBtnDecimalsClick(TSpBtn2* Sender);
     void CopyListToClip(TMCCBoxEx* Box);
+
+    // What the last open handed to the grid: whether a result is open, its
+    // packet size (50, or -1 for all rows at once) and its read-only flag.
+    bool ClientDataSetActive() const { return FClientOpen; }
+    int ClientPacketRecords() const { return FClientPacketRecords; }
+    bool ClientReadOnly() const { return FClientReadOnly; }
 
 protected:
     void showEvent(QShowEvent* Event) override;
@@ -98,10 +134,38 @@ private:
     void ConnectActions();
     void ReadSettings();
     void TakeTableList();
+    void NoteConnectedAlias();
+    void SetOpenButtonsVisible(bool Visible);
+    // Shows the SQL editor modally; false when the user did not confirm.
+    bool RunSqlEditor();
+    std::array<std::string, 4> RecentCaptions() const;
+    void MccBoxAliasKeyPress();
+    void MccBoxTablesKeyPress();
 
+    // ---- The grid's data: ClientDataSet1 over SQLDataSet1 ------------------
+    // Opens ClientDataSet1 on the result SQLDataSet1 has just opened (its
+    // CommandText is the statement) with PacketRecords rows per request
+    // (BrowserPacketRecords, or BrowserAllRecords for all at once) and the
+    // ReadOnly flag, and shows it in DBGrid1. True when a result is open.
+    bool OpenClientDataSet(int PacketRecords, bool ReadOnly);
+    // Closes ClientDataSet1; the grid becomes empty.
+    void CloseClientDataSet();
+    // Narrows every field of the open result wider than 20 characters to 15.
+    void NarrowWideFields();
+    // Deletes the current row of ClientDataSet1 (no confirmation) and applies it.
+    void DeleteCurrentRow();
+
+    bool FClientOpen = false;
+    int FClientPacketRecords = 0;
+    bool FClientReadOnly = false;
+
+    QLayout* FTopControls = nullptr;   // the rows of controls above the grid panel
     bool FShownOnce = false;
     bool FSettingsReady = false;   // the settings folder exists; saving may run
     bool FInAliasChange = false;
+    // The alias of the last connection that was made (Shift-JIS); what is
+    // remembered for the next start.
+    std::string FConnectedAlias;
 };
 
 extern TFormTblMntDbEx* FormTblMntDbEx;

@@ -2,16 +2,12 @@
 
 #include "appsettings.h"
 #include "cs_com6b.h"
+#include "cs_qtext.h"
 #include "cs_sjis.h"
-#include "formmemo.h"
 
 #include <algorithm>
-#include <exception>
 
 namespace {
-
-std::string Sjis(const QString& Text) { return Cs_Utf8ToSjis(Text.toStdString()); }
-QString ToQ(const std::string& Sjis) { return QString::fromStdString(Cs_SjisToUtf8(Sjis)); }
 
 const char* const RecentKeys[4] = {"T1", "T2", "T3", "T4"};
 
@@ -24,8 +20,8 @@ void TryWrite(std::vector<std::string>& Failed, const std::string& File, const c
               const std::string& Value)
 {
     try {
-        if (!Cs_IniWrite(File, Section, Key, Value)) NoteFailure(Failed, File);
-    } catch (const std::exception&) {
+        Cs_IniWrite(File, Section, Key, Value);
+    } catch (const TIniWriteError&) {
         NoteFailure(Failed, File);
     }
 }
@@ -39,8 +35,8 @@ void ReadMainSettings(TMainSettings& Settings)
     // Anything but "0" means on, so a stray value keeps auto-connect ticked.
     Settings.AutoConnect = Cs_IniRead(Env, "ENV", "AUTOC", "1") != "0";
     for (int I = 0; I < 4; ++I)
-        Settings.Recent[I] = ToQ(Cs_IniRead(Bc, "DB", RecentKeys[I], Sjis(Settings.Recent[I])));
-    Settings.Alias = ToQ(Cs_IniRead(Bc, "ALIAS", "ALIAS", Sjis(Settings.Alias)));
+        Settings.Recent[I] = Cs_SjisToQ(Cs_IniRead(Bc, "DB", RecentKeys[I], Cs_QToSjis(Settings.Recent[I])));
+    Settings.Alias = Cs_SjisToQ(Cs_IniRead(Bc, "ALIAS", "ALIAS", Cs_QToSjis(Settings.Alias)));
 }
 
 std::vector<std::string> WriteMainSettings(const TMainSettings& Settings)
@@ -49,8 +45,8 @@ std::vector<std::string> WriteMainSettings(const TMainSettings& Settings)
     const std::string Env = App_SettingsFile("\\ENV\\ENV.ini");
     const std::string Bc = App_SettingsFile("\\ENV\\BC.ini");
     TryWrite(Failed, Env, "ENV", "AUTOC", Settings.AutoConnect ? "1" : "0");
-    for (int I = 0; I < 4; ++I) TryWrite(Failed, Bc, "DB", RecentKeys[I], Sjis(Settings.Recent[I]));
-    TryWrite(Failed, Bc, "ALIAS", "ALIAS", Sjis(Settings.Alias));
+    for (int I = 0; I < 4; ++I) TryWrite(Failed, Bc, "DB", RecentKeys[I], Cs_QToSjis(Settings.Recent[I]));
+    TryWrite(Failed, Bc, "ALIAS", "ALIAS", Cs_QToSjis(Settings.Alias));
     return Failed;
 }
 
@@ -61,8 +57,7 @@ std::string SavingFailedMessage(const std::vector<std::string>& Failed)
     return Text;
 }
 
-void SaveMemoSlots(std::vector<std::string>& Failed)
+void AddFailedFiles(std::vector<std::string>& Failed, const std::vector<std::string>& Files)
 {
-    if (!FormMemo) return;
-    for (std::string& File : FormMemo->WriteMemorySlots()) NoteFailure(Failed, File);
+    for (const std::string& File : Files) NoteFailure(Failed, File);
 }

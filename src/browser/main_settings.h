@@ -21,9 +21,9 @@ void ReadMainSettings(TMainSettings& Settings);
 // lose the others.
 std::vector<std::string> WriteMainSettings(const TMainSettings& Settings);
 
-// Writes the SQL editor's ten memory slot files; appends the names of files
-// that could not be written to Failed.
-void SaveMemoSlots(std::vector<std::string>& Failed);
+// Adds the names of Files that Failed does not hold yet (the memory slot
+// files that could not be written).
+void AddFailedFiles(std::vector<std::string>& Failed, const std::vector<std::string>& Files);
 
 // The one message shown when saving at close failed (Shift-JIS).
 std::string SavingFailedMessage(const std::vector<std::string>& Failed);

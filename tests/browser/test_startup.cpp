@@ -125,6 +125,8 @@ TEST_F(TStartupTest, ScreensCreatedHiddenWithTheirTitles)
         EXPECT_FALSE(Screen->isVisible());
         EXPECT_TRUE(Screen->windowTitle().endsWith(" V0.7A"));
         EXPECT_FALSE(Screen->windowTitle().endsWith("V0.7A V0.7A"));
-        if (Title) EXPECT_EQ(Screen->windowTitle(), QString::fromUtf8(Title));
+        if (Title) {
+            EXPECT_EQ(Screen->windowTitle(), QString::fromUtf8(Title));
+        }
     }
 }

@@ -1,0 +1,51 @@
+// What the main window needs of the other screens. The main window never
+// touches another screen's controls; the program body (src/app/program.cpp)
+// fills these in when it creates the screens. A link left empty makes its
+// operation do nothing (a window tested on its own).
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+// The alias screen: its alias box and table list, shown modally.
+struct TAliasScreenLink {
+    std::function<void(const QString& Text)> SetAliasText;
+    std::function<QString()> AliasText;
+    std::function<QStringList()> AliasEntries;
+    std::function<int()> AliasIndex;
+    std::function<QStringList()> TableEntries;
+    // Disables the alias box and gives it Hint, or enables it again with the
+    // hint it had before.
+    std::function<void(const QString& Hint)> LockAliasBox;
+    std::function<void()> UnlockAliasBox;
+    std::function<void()> ShowModal;
+    // Writes the login as the screen now holds it (as its closing does).
+    std::function<void()> RememberLogin;
+};
+
+// The SQL editor: shown modally; sets Cs_ResultText to "OK" only when the
+// user confirms. Its statement comes back as lines (Shift-JIS).
+struct TSqlEditorLink {
+    std::function<void()> ShowModal;
+    std::function<std::vector<std::string>()> Lines;
+    // Writes the ten memory slot files; returns the files that failed.
+    std::function<std::vector<std::string>()> SaveMemorySlots;
+};
+
+struct TMainWindowLinks {
+    TAliasScreenLink AliasScreen;
+    TSqlEditorLink SqlEditor;
+    // The key field list of a table (Shift-JIS in and out): the columns of
+    // its primary key, else of its first index, comma-separated, a
+    // descending column followed by " DESC"; empty without an index.
+    std::function<std::string(const std::string& TableName)> KeyFields;
+    // Fills the column attribute grid from the open result (the quick table
+    // information); called after a table open when "情報自動取出" is ticked.
+    std::function<void()> SimpleTableInfo;
+    std::function<void()> ShowAbout;
+    std::function<void()> ShowDisplayFormat;
+};
