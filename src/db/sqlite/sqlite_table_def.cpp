@@ -72,7 +72,7 @@ constexpr std::array<std::string_view, 9> UnsupportedTypes{
 
 // The canonical Oracle type of a statement's type words and the numbers of
 // their first parenthesized group ("NUMBER(*,2)" gives NUMBER(38,2),
-// "VARCHAR2(10 BYTE)" VARCHAR2(10), "INTEGER" NUMBER(38)).
+// "VARCHAR2(10 BYTE)" VARCHAR2(10), "DEC" NUMBER(38)).
 std::string CanonicalType(const std::string& Words, const std::vector<std::string>& Args)
 {
     auto WithArgs = [&Args](std::string Base) {
@@ -81,9 +81,12 @@ std::string CanonicalType(const std::string& Words, const std::vector<std::strin
         for (size_t I = 0; I < Args.size(); ++I) Base += (I ? "," : "") + Args[I];
         return Base + ')';
     };
+    // Oracle's NUMBER(38). The name is kept: an INTEGER PRIMARY KEY is
+    // SQLite's row id, which numbers rows inserted without a key (this
+    // engine's auto-numbered keys).
     if (Words == "INTEGER" || Words == "INT" || Words == "SMALLINT") {
         if (!Args.empty()) throw EDatabaseError(DdlOraText::MissingOption);
-        return "NUMBER(38)";
+        return Words;
     }
     if (Words.rfind("TIMESTAMP", 0) == 0) {
         if (Words != "TIMESTAMP" && Words != "TIMESTAMP WITH TIME ZONE" && Words != "TIMESTAMP WITH LOCAL TIME ZONE")
