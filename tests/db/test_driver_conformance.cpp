@@ -254,6 +254,15 @@ TEST_P(Conformance, LargeObjectsAreReadWhole)
     Grid.Next();
     EXPECT_EQ(Grid.FieldByName("C").AsUtf8(), "short");
     EXPECT_EQ(Grid.FieldByName("B").AsUtf8(), std::string(1, '\0'));
+    Grid.Close();
+
+    // LONG, the large text before CLOB (one per table).
+    Exec("CREATE TABLE LG (ID NUMBER(9), G LONG)");
+    Exec("INSERT INTO LG VALUES (1, :1)", {TParamValue::Text(Text)});
+    Grid.CommandText = "SELECT G FROM LG";
+    Grid.Open();
+    EXPECT_EQ(Grid.Fields(0).ClassName(), "TMemoField");
+    EXPECT_EQ(Grid.Fields(0).AsUtf8(), Text);
 }
 
 TEST_P(Conformance, JapaneseTextTravelsAsShiftJisAboveAndUtf8Below)

@@ -250,29 +250,29 @@ void TOracleCursor::DescribeAndDefine()
         case TOracleType::Float:
             if (C.Info.DataType == col::BINARY_FLOAT || C.Info.DataType == col::BINARY_DOUBLE) {
                 C.External = sqlt::BDOUBLE;
-                C.Buffer.resize(sizeof(double));
+                C.Allocate(sizeof(double));
             } else {
                 C.External = sqlt::VNU;
-                C.Buffer.resize(OraVarnumSize);
+                C.Allocate(OraVarnumSize);
             }
             break;
         case TOracleType::Date:
             C.External = sqlt::DAT;
-            C.Buffer.resize(OraDateSize);
+            C.Allocate(OraDateSize);
             break;
         case TOracleType::Timestamp:
             C.External = sqlt::CHR;
             C.FractionDigits = Kind.Length;
-            C.Buffer.resize(64);
+            C.Allocate(64);
             break;
         case TOracleType::Raw:
             C.External = sqlt::BIN;
-            C.Buffer.resize(std::max<size_t>(C.Info.DataSize, 1));
+            C.Allocate(std::max<size_t>(C.Info.DataSize, 1));
             break;
         case TOracleType::Long:
         case TOracleType::LongRaw:
             C.External = Kind.Kind == TOracleType::Long ? sqlt::LVC : sqlt::LVB;
-            C.Buffer.resize(LongValueLimit + sizeof(sb4));
+            C.Allocate(LongValueLimit + sizeof(sb4));
             break;
         case TOracleType::Clob:
         case TOracleType::Blob: {
@@ -289,13 +289,13 @@ void TOracleCursor::DescribeAndDefine()
             // database's character set.
             C.External = sqlt::CHR;
             const size_t Declared = std::max<size_t>(C.Info.DataSize, C.Info.CharSize);
-            C.Buffer.resize(std::clamp<size_t>(Declared * 4, 64, 65535));
+            C.Allocate(std::clamp<size_t>(Declared * 4, 64, 65535));
             break;
         }
         }
         if (!Target) {
-            Target = C.Buffer.data();
-            TargetSize = static_cast<sb4>(C.Buffer.size());
+            Target = C.Buffer.get();
+            TargetSize = static_cast<sb4>(C.BufferSize);
         }
         OCIDefine* Define = nullptr;
         Connection->Check(L.DefineByPos(Stmt, &Define, Err, I + 1, Target, TargetSize, C.External, &C.Indicator, &C.Length,
@@ -330,11 +330,11 @@ void TOracleCursor::ReadColumn(TColumn& C)
     if (C.Indicator == -1) return;
     if (C.Indicator > 0 || C.Indicator == -2 || C.ReturnCode == RCODE_TRUNCATED)
         throw EDatabaseError("ORA-01406: fetched column value was truncated (column " + C.Desc.Name + ", more than "
-                             + std::to_string(C.Buffer.size()) + " bytes)");
-    const unsigned char* Data = C.Buffer.data();
+                             + std::to_string(C.BufferSize) + " bytes)");
+    const unsigned char* Data = C.Buffer.get();
     switch (C.External) {
     case sqlt::VNU: {
-        std::optional<std::string> Text = Ora_VarnumToText(Data, C.Buffer.size());
+        std::optional<std::string> Text = Ora_VarnumToText(Data, C.BufferSize);
         if (!Text) throw EDatabaseError("The Oracle client delivered a number that cannot be read (column " + C.Desc.Name + ").");
         C.Text = std::move(*Text);
         break;
@@ -353,7 +353,7 @@ void TOracleCursor::ReadColumn(TColumn& C)
     case sqlt::LVB: {
         sb4 Size = 0;
         std::memcpy(&Size, Data, sizeof Size);
-        const size_t Length = std::min<size_t>(static_cast<size_t>(std::max<sb4>(Size, 0)), C.Buffer.size() - sizeof Size);
+        const size_t Length = std::min<size_t>(static_cast<size_t>(std::max<sb4>(Size, 0)), C.BufferSize - sizeof Size);
         C.Text.assign(reinterpret_cast<const char*>(Data) + sizeof Size, Length);
         break;
     }
@@ -365,7 +365,7 @@ void TOracleCursor::ReadColumn(TColumn& C)
         // A file outside the database: its locator is not read.
         break;
     default:
-        C.Text.assign(reinterpret_cast<const char*>(Data), std::min<size_t>(C.Length, C.Buffer.size()));
+        C.Text.assign(reinterpret_cast<const char*>(Data), std::min<size_t>(C.Length, C.BufferSize));
         if (C.FractionDigits >= 0) C.Text = Ora_TimestampText(C.Text, C.FractionDigits);
         break;
     }

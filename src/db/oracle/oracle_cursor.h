@@ -51,7 +51,15 @@ private:
         TFieldDesc Desc;
         oci::ub2 External = 0;     // the type it is defined as
         int FractionDigits = -1;   // timestamps: digits of the text form
-        std::vector<unsigned char> Buffer;
+        // Not zero-filled: a LONG column's buffer is large and the client
+        // writes what it delivers.
+        std::unique_ptr<unsigned char[]> Buffer;
+        size_t BufferSize = 0;
+        void Allocate(size_t Size)
+        {
+            Buffer.reset(new unsigned char[Size]);
+            BufferSize = Size;
+        }
         oci::sb2 Indicator = -1;
         oci::ub2 Length = 0;
         oci::ub2 ReturnCode = 0;
