@@ -352,38 +352,30 @@ TEST_F(OracleClient, DatabaseErrorsAreOraclesTextsWithoutTheLineEnd)
     }
 }
 
-// Connects through the loader's path; run by the test below in a process of
-// its own (the loader reads LD_LIBRARY_PATH when a process starts).
-TEST(OracleLoaderPath, ChildConnects)
-{
-    if (!std::getenv("TBLMNT_LOADER_PATH_CHILD")) GTEST_SKIP() << "run by OracleLoaderPath.FindsTheClientOnLdLibraryPath";
-    TDMInput Module;
-    DMInput = &Module;
-    TMessageRecorder Messages;
-    EXPECT_TRUE(Module.DbExConnect("localhost/main", "scott", "tiger"));
-    EXPECT_TRUE(Messages.Messages.empty());
-    DMInput = nullptr;
-}
-
+// The loader reads LD_LIBRARY_PATH when a process starts: a process of its
+// own connects with only the loader's path leading to the client.
 TEST(OracleLoaderPath, FindsTheClientOnLdLibraryPath)
 {
     TTempFolder Folder;
     MakeDatabase(Folder, "main.db");
+    const std::string Errors = Folder.File("errors.txt");
     const pid_t Child = fork();
     ASSERT_GE(Child, 0);
     if (Child == 0) {
         setenv("LD_LIBRARY_PATH", (std::string(TBLMNT_STANDIN_HOME) + "/lib").c_str(), 1);
         unsetenv("ORACLE_HOME");
+        unsetenv("TNS_ADMIN");
         setenv("TBLMNT_STANDIN_DATA", Folder.Path.c_str(), 1);
-        setenv("TBLMNT_LOADER_PATH_CHILD", "1", 1);
-        execl("/proc/self/exe", "test_db", "--gtest_filter=OracleLoaderPath.ChildConnects", "--gtest_brief=1",
-              static_cast<char*>(nullptr));
+        if (!freopen(Errors.c_str(), "w", stderr)) _exit(126);
+        execl(TBLMNT_LOADER_CHECK, TBLMNT_LOADER_CHECK, "localhost/main", "scott", "tiger", static_cast<char*>(nullptr));
         _exit(127);
     }
     int Status = 0;
     ASSERT_EQ(waitpid(Child, &Status, 0), Child);
     ASSERT_TRUE(WIFEXITED(Status));
-    EXPECT_EQ(WEXITSTATUS(Status), 0);
+    std::ifstream In(Errors);
+    const std::string Said((std::istreambuf_iterator<char>(In)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(WEXITSTATUS(Status), 0) << Said;
 }
 
 } // namespace

@@ -51,17 +51,17 @@ std::string MissingMessage(const std::vector<std::string>& Problems)
 {
     const char* Home = std::getenv("ORACLE_HOME");
     const char* LoaderPath = std::getenv("LD_LIBRARY_PATH");
-    std::string Text = "The Oracle client library (libclntsh.so) could not be loaded, so no Oracle database can be reached."
-                       " Install the Oracle Instant Client (the Basic or Basic Light package, and the libaio package it"
-                       " needs) and make the library findable: add its folder to LD_LIBRARY_PATH or to the loader's"
-                       " configuration (ldconfig), or set ORACLE_HOME to an Oracle client installation whose lib folder"
-                       " holds it. Net service names are read from tnsnames.ora in the folder named by TNS_ADMIN (or in"
-                       " $ORACLE_HOME/network/admin); an Easy Connect text host:port/service needs no name file."
-                       " The embedded database is reached with an alias of the form sqlite:PATH.";
-    Text += std::string(" (LD_LIBRARY_PATH: ") + (LoaderPath && *LoaderPath ? LoaderPath : "not set")
-          + "; ORACLE_HOME: " + (Home && *Home ? Home : "not set") + ")";
-    for (const std::string& P : Problems) Text += " " + P;
-    return Text;
+    std::string Why = std::string("not found on the loader's path (LD_LIBRARY_PATH: ")
+                    + (LoaderPath && *LoaderPath ? LoaderPath : "not set") + ") nor in $ORACLE_HOME/lib (ORACLE_HOME: "
+                    + (Home && *Home ? Home : "not set") + ")";
+    for (const std::string& P : Problems) Why += "; " + P;
+    return "The Oracle client library libclntsh.so could not be loaded (" + Why
+         + "), so no Oracle database can be reached. Install the Oracle Instant Client (the Basic or Basic Light"
+           " package, and the libaio package it needs) and make the library findable: add its folder to"
+           " LD_LIBRARY_PATH or to the loader's configuration (ldconfig), or set ORACLE_HOME to an Oracle client"
+           " installation whose lib folder holds it. Net service names are read from tnsnames.ora in the folder"
+           " named by TNS_ADMIN (or in $ORACLE_HOME/network/admin); an Easy Connect text host:port/service needs no"
+           " name file. The embedded database is reached with an alias of the form sqlite:PATH.";
 }
 
 std::mutex Guard;
@@ -106,7 +106,7 @@ std::shared_ptr<TOciLibrary> Oci_LoadLibrary()
             // "No such file" for a bare name only means it is not on the
             // loader's path; anything else is a real failure.
             if (InFolder || Reason.find("No such file") == std::string::npos)
-                Problems.push_back(Candidate + " was found but could not be loaded: " + Reason + ".");
+                Problems.push_back(Candidate + " was found but could not be loaded: " + Reason);
             continue;
         }
         auto Lib = std::make_shared<TOciLibrary>();
@@ -117,7 +117,7 @@ std::shared_ptr<TOciLibrary> Oci_LoadLibrary()
         if (!Missing.empty()) {
             std::string List;
             for (const std::string& M : Missing) List += (List.empty() ? "" : ", ") + M;
-            Problems.push_back(Candidate + " lacks " + List + " (a client release older than 11.1).");
+            Problems.push_back(Candidate + " lacks " + List + ", so it is older than client release 11.1");
             continue;
         }
         Loaded = Lib;
