@@ -10,7 +10,9 @@
 #include "standin_dictionary.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <sqlite3.h>
 
@@ -468,12 +470,15 @@ sword Deliver(TStmt& S, size_t Column, const TValue& V, ub4 Row, bool& Truncated
         break;
     case kSqltVnu: {
         TDecimal N;
-        if (!DecimalOfValue(V, N) && !(V.Kind == TValue::TKind::Text && [&] {
-                auto P = DecimalOfText(V.Bytes, S.Session->Nls.DecimalChar);
-                if (P) N = *P;
-                return P.has_value();
-            }()))
-            return Fail(Err, 1722, "ORA-01722: invalid number");
+        bool IsNumber = DecimalOfValue(V, N);
+        if (!IsNumber && V.Kind == TValue::TKind::Text) {
+            // A text in a number column, read with the session's decimal character.
+            if (std::optional<TDecimal> Parsed = DecimalOfText(V.Bytes, S.Session->Nls.DecimalChar)) {
+                N = *Parsed;
+                IsNumber = true;
+            }
+        }
+        if (!IsNumber) return Fail(Err, 1722, "ORA-01722: invalid number");
         const std::optional<std::string> Number = NumberBytesOf(N);
         if (!Number) return Fail(Err, 1426, "ORA-01426: numeric overflow");
         Bytes = std::string(1, static_cast<char>(Number->size())) + *Number;

@@ -1,5 +1,7 @@
 #include "standin_values.h"
 
+#include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
