@@ -116,6 +116,17 @@ std::unique_ptr<TDbCursor> Sqlite_PrepareComment(sqlite3* Db, const std::string&
     return std::make_unique<TCommentCursor>(Db, Parse(Tokens, Owner));
 }
 
+std::string Sqlite_DroppedObjectOf(const TSqlTokens& Tokens)
+{
+    const std::vector<TSqlToken>& T = Tokens.Tokens;
+    if (Tokens.Unterminated || T.size() < 3 || !Sql_IsWord(T[0], "DROP") || !(Sql_IsWord(T[1], "TABLE") || Sql_IsWord(T[1], "VIEW")))
+        return {};
+    size_t I = 2;
+    if (I + 1 < T.size() && Sql_IsWord(T[I], "IF") && Sql_IsWord(T[I + 1], "EXISTS")) I += 2;
+    if (I + 2 < T.size() && IsName(T[I]) && Sql_IsSymbol(T[I + 1], ".")) I += 2;
+    return I < T.size() && IsName(T[I]) ? Sql_NameOf(T[I]) : std::string();
+}
+
 void Sqlite_ForgetComments(sqlite3* Db, const std::string& Table)
 {
     TSqliteStatement Forget(Db, "DELETE FROM main.\"TBLMNT$COMMENTS\" WHERE TABLE_NAME = ?1 COLLATE NOCASE");

@@ -14,6 +14,9 @@ struct sqlite3;
 
 bool Sqlite_IsCommentStatement(const TSqlTokens& Tokens);
 
+// The table or view a "DROP TABLE/VIEW [IF EXISTS] name" statement removes;
+// empty for any other statement.
+std::string Sqlite_DroppedObjectOf(const TSqlTokens& Tokens);
 // Removes the comments of a table or view that is being dropped, so that a
 // new one of the same name does not inherit them. Raises EDatabaseError.
 void Sqlite_ForgetComments(sqlite3* Db, const std::string& Table);

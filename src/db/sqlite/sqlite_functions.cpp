@@ -6,6 +6,7 @@
 #include "db_error.h"
 #include "sqlite_errors.h"
 #include "sqlite_oracle_functions.h"
+#include "sqlite_sequence.h"
 
 #include <cctype>
 #include <cstdio>
@@ -244,4 +245,8 @@ void Sqlite_RegisterOracleFunctions(sqlite3* Db)
     if (Rc == SQLITE_OK) Rc = sqlite3_create_function_v2(Db, "TO_DATE", 2, Deterministic, nullptr, SqlToDate, nullptr, nullptr, nullptr);
     if (Rc == SQLITE_OK) Rc = sqlite3_create_function_v2(Db, "CHR", 1, Deterministic, nullptr, SqlChr, nullptr, nullptr, nullptr);
     if (Rc != SQLITE_OK) Sqlite_Raise(Db, Rc);
+    // The functions that the rewritten Oracle spellings call (||, date
+    // arithmetic, sequences) go wherever the rewriting goes.
+    Sqlite_RegisterScriptFunctions(Db);
+    Sqlite_RegisterSequenceFunctions(Db);
 }

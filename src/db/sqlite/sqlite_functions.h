@@ -10,7 +10,8 @@
 
 struct sqlite3;
 
-// Registers the functions on Db; raises EDatabaseError on failure.
+// Registers the functions on Db, with those of sqlite_oracle_functions.h and
+// the sequences' (sqlite_sequence.h); raises EDatabaseError on failure.
 void Sqlite_RegisterOracleFunctions(sqlite3* Db);
 
 // The current local date and time as "YYYY/MM/DD HH:MM:SS".

@@ -8,9 +8,7 @@
 #include "sqlite_errors.h"
 #include "sqlite_functions.h"
 #include "sqlite_login.h"
-#include "sqlite_oracle_functions.h"
 #include "sqlite_rewrite.h"
-#include "sqlite_sequence.h"
 #include "sqlite_statement.h"
 #include "sql_lexer.h"
 
@@ -70,8 +68,6 @@ std::unique_ptr<TSqliteFile> OpenFile(const std::string& Path, int BusyTimeoutMs
 void InstallOracleFace(sqlite3* Db, const std::string& Owner)
 {
     Sqlite_RegisterOracleFunctions(Db);
-    Sqlite_RegisterScriptFunctions(Db);
-    Sqlite_RegisterSequenceFunctions(Db);
     Sqlite_InstallDictionary(Db, Owner);
     // Foreign keys hold as in Oracle.
     Sqlite_Exec(Db, "PRAGMA foreign_keys = ON");
