@@ -116,6 +116,8 @@ TFormTblMntDbEx::TFormTblMntDbEx(QWidget* Parent)
     BuildControls();
     BuildMenu();
     ConnectActions();
+    BuildAttributeGrid();
+    ConnectInfoAndExport();
     FormCreate();
 }
 
@@ -300,9 +302,7 @@ void TFormTblMntDbEx::BuildMenu()
 void TFormTblMntDbEx::ConnectActions()
 {
     connect(ButtonFClose, &QPushButton::clicked, this, &QWidget::close);
-    connect(Button10, &QPushButton::clicked, this, [this] {
-        if (ShowTableInfo) ShowTableInfo();
-    });
+    connect(Button10, &QPushButton::clicked, this, &TFormTblMntDbEx::InfoDisplayClick);
     connect(ButtonGetTblNM, &QPushButton::clicked, this, [this] { OpenTableList(MCCBoxExAlias->Text()); });
     connect(ButtonAToClip, &QPushButton::clicked, this, [this] { CopyListToClip(MCCBoxExAlias); });
     connect(ButtonTToClip, &QPushButton::clicked, this, [this] { CopyListToClip(MCCBoxExTblNames); });

@@ -4,6 +4,7 @@
 // through Links, which the program body fills in.
 #pragma once
 
+#include "attribute_grid.h"
 #include "browser_links.h"
 #include "db_dataset.h"
 
@@ -117,6 +118,23 @@ public:
     void SpBtnDecimalsClick(TSpBtn2* Sender);
     void CopyListToClip(TMCCBoxEx* Box);
 
+    // ---- Column attribute grid, quick information, DROP script, exports ----
+    // (formtblmntdbex_info.cpp, formtblmntdbex_export.cpp)
+    QLabel* Panel3Caption;   // Panel3's caption: shown in the grid's place during an export
+
+    void SpeedButtonGetSimpleInfClick();
+    void InfoDisplayClick();
+    void ComboGrid1DblClick();
+    void ComboGrid1KeyDown(int Key);
+    void SpeedButton4Click();
+    void SpeedButton3Click();
+    // Sender: BitBtnCopy (clipboard) or BitBtnExcelCopy (workbook).
+    void BitBtnCopyClick(QPushButton* Sender);
+    void SpeedButtonDBCopyClick();
+    // The attribute grid's cells (Shift-JIS), column by column.
+    TAttrGrid AttributeCells() const;
+    void SetAttributeCells(const TAttrGrid& Cells);
+
     // What the last open handed to the grid: whether a result is open, its
     // packet size (50, or -1 for all rows at once) and its read-only flag.
     bool ClientDataSetActive() const { return FClientOpen; }
@@ -154,6 +172,18 @@ private:
     void NarrowWideFields();
     // Deletes the current row of ClientDataSet1 (no confirmation) and applies it.
     void DeleteCurrentRow();
+
+    // ---- Column attribute grid and exports ----
+    void BuildAttributeGrid();
+    void ConnectInfoAndExport();
+    // The fields of the data grid's columns in display order.
+    int GridFieldCount();
+    TField& GridField(int Position);
+    // Shows a field's display width in its data grid column.
+    void ShowFieldWidth(int Position);
+    // The window during an export, and back at rest.
+    void SetExporting(bool Exporting);
+    void SetPanelCaption(const std::string& Sjis);
 
     bool FClientOpen = false;
     int FClientPacketRecords = 0;
