@@ -121,6 +121,9 @@ public:
     // ---- Column attribute grid, quick information, DROP script, exports ----
     // (formtblmntdbex_info.cpp, formtblmntdbex_export.cpp)
     QLabel* Panel3Caption;   // Panel3's caption: shown in the grid's place during an export
+    // Lets pending events run before each exported row, so that the abort
+    // button and the rest of the window react; tests may put their own here.
+    std::function<void()> ExportEventPump;
 
     void SpeedButtonGetSimpleInfClick();
     void InfoDisplayClick();

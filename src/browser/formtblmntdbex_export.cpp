@@ -122,7 +122,7 @@ void TFormTblMntDbEx::BitBtnCopyClick(QPushButton* Sender)
     Request.RowLimit = ToWorkbook ? -1 : ClipRowLimit(Cs_QToSjis(NumEditFirst->Text()));
     Request.CountTotal = ToWorkbook || CheckBoxKensu->isChecked();
     Request.StopRequested = [this] {
-        QCoreApplication::processEvents();
+        if (ExportEventPump) ExportEventPump();
         return SpeedButtonAbort->Down();
     };
     Request.Progress = [this](const std::string& Caption) { SetPanelCaption(Caption); };

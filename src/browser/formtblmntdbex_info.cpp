@@ -96,6 +96,7 @@ void TFormTblMntDbEx::BuildAttributeGrid()
 
 void TFormTblMntDbEx::ConnectInfoAndExport()
 {
+    ExportEventPump = [] { QCoreApplication::processEvents(); };
     // The quick information runs after a table open through this hook.
     Links.SimpleTableInfo = [this] { SpeedButtonGetSimpleInfClick(); };
     connect(SpeedButtonGetSimpleInf, &QToolButton::clicked, this, &TFormTblMntDbEx::SpeedButtonGetSimpleInfClick);
