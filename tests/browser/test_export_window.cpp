@@ -15,6 +15,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QPushButton>
 #include <QTimer>
@@ -47,11 +48,13 @@ protected:
         Query.ExecSQL();
     }
 
-    // A table of Columns number columns C1.., each with the comment "列k".
+    // A table of Columns columns C1.., each with the comment "列k": numbers,
+    // but C5 is text of 7 characters.
     void MakeWideTable(const std::string& Name, int Columns)
     {
         std::string Sql = "CREATE TABLE " + Name + " (";
-        for (int C = 1; C <= Columns; ++C) Sql += (C > 1 ? ", C" : "C") + std::to_string(C) + " NUMBER(4)";
+        for (int C = 1; C <= Columns; ++C)
+            Sql += (C > 1 ? ", C" : "C") + std::to_string(C) + (C == 5 ? " VARCHAR2(7)" : " NUMBER(4)");
         Exec(Sql + ")");
         for (int C = 1; C <= Columns; ++C)
             Exec("COMMENT ON COLUMN " + Name + ".C" + std::to_string(C) + " IS '列" + std::to_string(C) + "'");
@@ -144,4 +147,61 @@ TEST_F(TExportWindowTest, QuickInformationWithoutAResult)
     EXPECT_EQ(MessagesUtf8(), std::vector<std::string>{"表がオープンされていないと実行できません"});
     EXPECT_FALSE(Main->SpeedButtonDMake->isEnabled());
     EXPECT_EQ(Main->ComboGrid1->ColCount(), 5);
+}
+
+TEST_F(TExportWindowTest, QuickInformationAfterATableOpenAndTwiceInARow)
+{
+    MakeWideTable("TWELVE", 12);
+    Exec("CREATE TABLE OTHER (X NUMBER(4))");
+    ASSERT_TRUE(Main->CheckBoxIAuto->isChecked());
+    OpenTable("TWELVE");
+    ASSERT_TRUE(Main->ClientDataSetActive());
+    // Opening a table with "情報自動取出" ticked fills the grid at once.
+    ASSERT_EQ(Main->ComboGrid1->ColCount(), 13);
+    EXPECT_EQ(Cell(5, arName), "C5");
+    EXPECT_EQ(Cell(5, arType), "TStringField");
+    EXPECT_EQ(Cell(5, arWidth), "7");
+    EXPECT_EQ(Cell(5, arComment), "") << "the table information screen has not loaded this table";
+    EXPECT_TRUE(Main->SpeedButtonDMake->isEnabled());
+
+    // The table information screen loads the comments; the next quick
+    // information takes them by name.
+    AnswerTableInfo();
+    Main->Button10->click();
+    EXPECT_EQ(Cell(12, arName), "C12");
+    for (int Col = 1; Col <= 12; ++Col) {
+        for (int Row : {arInitial, arStep, arFormat, arDisplayFormat}) Main->ComboGrid1->SetCells(Col, Row, "typed");
+    }
+    for (int Round = 0; Round < 2; ++Round) {
+        Main->SpeedButtonGetSimpleInf->click();
+        ASSERT_EQ(Main->ComboGrid1->ColCount(), 13);
+        for (int Col = 1; Col <= 12; ++Col) {
+            SCOPED_TRACE(Col);
+            EXPECT_EQ(Cell(Col, arName), QString("C%1").arg(Col));
+            EXPECT_EQ(Cell(Col, arComment), Q("列") + QString::number(Col));
+            EXPECT_EQ(Cell(Col, arInitial), "");
+            EXPECT_EQ(Cell(Col, arStep), "");
+            EXPECT_EQ(Cell(Col, arFormat), "");
+            EXPECT_EQ(Cell(Col, arDisplayFormat), "typed");
+        }
+    }
+    // The SQL editor's item box lists each title once.
+    QStringList Items;
+    for (int I = 0; I < FormMemo->ComboBoxItem->count(); ++I) Items << FormMemo->ComboBoxItem->itemText(I);
+    QStringList Titles;
+    for (int Col = 1; Col <= 12; ++Col) Titles << QString("C%1").arg(Col);
+    EXPECT_EQ(Items, Titles);
+    EXPECT_TRUE(Ui.Messages.empty()) << MessagesUtf8()[0];
+
+    // A free query does not fill the grid.
+    Ui.OnShowModal = [](QDialog* Form) {
+        if (Form == FormMemo) {
+            FormMemo->SetLines({"SELECT * FROM OTHER"});
+            FormMemo->ButtonOK->click();
+        }
+        return Form->result();
+    };
+    Main->ButtonSEdit->click();
+    ASSERT_TRUE(Main->ClientDataSetActive());
+    EXPECT_EQ(Main->ComboGrid1->ColCount(), 13);
 }
