@@ -27,6 +27,8 @@
 #include <QTableView>
 #include <QToolButton>
 
+#include <chrono>
+
 namespace {
 
 std::string Sjis(const char* Utf8) { return Cs_Utf8ToSjis(Utf8); }
@@ -96,7 +98,14 @@ void TFormTblMntDbEx::BuildAttributeGrid()
 
 void TFormTblMntDbEx::ConnectInfoAndExport()
 {
-    ExportEventPump = [] { QCoreApplication::processEvents(); };
+    // Events run every 10 ms of an export: as responsive as once per row,
+    // without the cost of a pass through the event loop for every row.
+    ExportEventPump = [Last = std::chrono::steady_clock::time_point()]() mutable {
+        const auto Now = std::chrono::steady_clock::now();
+        if (Now - Last < std::chrono::milliseconds(10)) return;
+        Last = Now;
+        QCoreApplication::processEvents();
+    };
     // The quick information runs after a table open through this hook.
     Links.SimpleTableInfo = [this] { SpeedButtonGetSimpleInfClick(); };
     connect(SpeedButtonGetSimpleInf, &QToolButton::clicked, this, &TFormTblMntDbEx::SpeedButtonGetSimpleInfClick);
