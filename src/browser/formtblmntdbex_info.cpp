@@ -244,8 +244,7 @@ void TFormTblMntDbEx::SpeedButton3Click()
         std::string Reason;
         if (!Cs_ReplaceFile(QFile::encodeName(Request.FileName).toStdString(), Text, Reason))
             Cs_MessageBox(TMsgKind::Error,
-                          Sjis("*E:書込ファイル") + Cs_QToSjis(Request.FileName) + Sjis("が作成できません") + "\r\n"
-                              + Cs_Utf8ToSjis(Reason),
+                          Sjis("*E:書込ファイル") + Cs_QToSjis(Request.FileName) + Sjis("が作成できません") + "\r\n" + Reason,
                           mbOK);
     }
     // The clipboard gets the script also when no file was written.

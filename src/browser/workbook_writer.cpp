@@ -120,6 +120,13 @@ bool CellTakesAsIs(std::string_view Text, size_t MaxCharacters)
     return true;
 }
 
+// The system's text for an errno value, in the user's language (UTF-8).
+std::string SystemText(int ErrorNumber)
+{
+    char Buffer[256];
+    return strerror_r(ErrorNumber, Buffer, sizeof Buffer);
+}
+
 } // namespace
 
 TWorkbookWriter::~TWorkbookWriter()
@@ -136,7 +143,8 @@ bool TWorkbookWriter::Open(const std::string& FileName, std::string& Error)
     CutCount = 0;
     PartName = CreatePartFile(FileName);
     if (PartName.empty()) {
-        Error = "cannot create a file in the folder of " + FileName + ": " + std::strerror(errno);
+        const int Err = errno;
+        Error = FileName + " のフォルダにファイルを作成できません: " + SystemText(Err);
         return false;
     }
     FinalName = FileName;
@@ -151,7 +159,7 @@ bool TWorkbookWriter::Open(const std::string& FileName, std::string& Error)
     if (Workbook) Sheet = workbook_add_worksheet(Workbook, nullptr);
     if (!Workbook || !Sheet) {
         Discard();
-        Error = "cannot start a workbook for " + FileName;
+        Error = FileName + " のワークブックを作成できません";
         return false;
     }
     return true;
@@ -159,10 +167,9 @@ bool TWorkbookWriter::Open(const std::string& FileName, std::string& Error)
 
 void TWorkbookWriter::BeginRow()
 {
-    if (!Sheet) throw TWorkbookError("no workbook is open");
+    if (!Sheet) throw TWorkbookError("ワークブックが開かれていません");
     if (RowCount >= MaxRows)
-        throw TWorkbookError("The sheet is full: it holds at most " + std::to_string(MaxRows)
-                             + " rows; the rows after them were not written.");
+        throw TWorkbookError("シートの行数の上限 (" + std::to_string(MaxRows) + " 行) に達しました。それより後の行は書き込まれていません。");
 }
 
 void TWorkbookWriter::WriteCell(int Column, const std::string& Text)
@@ -194,8 +201,8 @@ void TWorkbookWriter::WriteCell(int Column, const std::string& Text)
     const lxw_error Result =
         worksheet_write_string(Sheet, static_cast<lxw_row_t>(RowCount), static_cast<lxw_col_t>(Column), Value, nullptr);
     if (Result != LXW_NO_ERROR)
-        throw TWorkbookError("The workbook refused the cell in row " + std::to_string(RowCount + 1) + ", column "
-                             + std::to_string(Column + 1) + ": " + lxw_strerror(Result));
+        throw TWorkbookError(std::to_string(RowCount + 1) + " 行 " + std::to_string(Column + 1)
+                             + " 列のセルを書き込めません: " + lxw_strerror(Result));
 }
 
 void TWorkbookWriter::WriteRow(const std::vector<std::string>& Cells)
@@ -220,12 +227,13 @@ bool TWorkbookWriter::Close(std::string& Error)
     Workbook = nullptr;
     Sheet = nullptr;
     if (Result != LXW_NO_ERROR) {
-        Error = "cannot write the workbook " + FinalName + ": " + lxw_strerror(Result);
+        Error = "ワークブック " + FinalName + " を書き込めません: " + lxw_strerror(Result);
         Discard();
         return false;
     }
     if (std::rename(PartName.c_str(), FinalName.c_str()) != 0) {
-        Error = "cannot write the workbook " + FinalName + ": " + std::strerror(errno);
+        const int Err = errno;
+        Error = "ワークブック " + FinalName + " を書き込めません: " + SystemText(Err);
         Discard();
         return false;
     }
