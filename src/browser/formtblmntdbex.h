@@ -6,6 +6,7 @@
 
 #include "attribute_grid.h"
 #include "browser_links.h"
+#include "db_clientdataset.h"
 #include "db_dataset.h"
 
 #include <QMainWindow>
@@ -84,6 +85,8 @@ public:
     // connection of the connection module.
     TSQLDataSet SQLDataSet1;
     TSQLQuery SQLQuery1;
+    // The rows the grid shows: an editable copy of SQLDataSet1's result.
+    TClientDataSet ClientDataSet1;
 
     // The other screens, as the program body wires them.
     TMainWindowLinks Links;
@@ -140,9 +143,9 @@ public:
 
     // What the last open handed to the grid: whether a result is open, its
     // packet size (50, or -1 for all rows at once) and its read-only flag.
-    bool ClientDataSetActive() const { return FClientOpen; }
-    int ClientPacketRecords() const { return FClientPacketRecords; }
-    bool ClientReadOnly() const { return FClientReadOnly; }
+    bool ClientDataSetActive() const { return ClientDataSet1.Active(); }
+    int ClientPacketRecords() const { return ClientDataSet1.PacketRecords; }
+    bool ClientReadOnly() const { return ClientDataSet1.ReadOnly; }
 
 protected:
     void showEvent(QShowEvent* Event) override;
@@ -181,16 +184,19 @@ private:
     void ConnectInfoAndExport();
     // The fields of the data grid's columns in display order.
     int GridFieldCount();
-    TField& GridField(int Position);
+    TClientField& GridField(int Position);
     // Shows a field's display width in its data grid column.
     void ShowFieldWidth(int Position);
     // The window during an export, and back at rest.
     void SetExporting(bool Exporting);
     void SetPanelCaption(const std::string& Sjis);
 
-    bool FClientOpen = false;
-    int FClientPacketRecords = 0;
-    bool FClientReadOnly = false;
+    // After an export that ran to the end of the rows, the next one starts
+    // past the last row (and gives the header lines only) while the current
+    // row and the row count stay as that export left them.
+    bool FExportPastEnd = false;
+    int FExportEndRow = -1;
+    int FExportEndCount = 0;
 
     QLayout* FTopControls = nullptr;   // the rows of controls above the grid panel
     bool FShownOnce = false;

@@ -4,6 +4,7 @@
 #include "formtblmntdbex.h"
 
 #include "attribute_grid.h"
+#include "client_export_rows.h"
 #include "cs_com6b.h"
 #include "cs_qtext.h"
 #include "cs_screen.h"
@@ -23,29 +24,14 @@
 #include <QStatusBar>
 #include <QTableView>
 
+#include <algorithm>
 #include <exception>
 #include <memory>
+#include <optional>
 
 namespace {
 
 std::string Sjis(const char* Utf8) { return Cs_Utf8ToSjis(Utf8); }
-
-// The open result's rows, walked on its own cursor.
-class TDataSetRows : public TExportRowSource {
-public:
-    TDataSetRows(TCustomSQLDataSet& DataSet, std::vector<int> Columns) : DataSet(DataSet), Columns(std::move(Columns)) {}
-    bool Eof() override { return DataSet.Eof(); }
-    void Next() override { DataSet.Next(); }
-    long long RecordCount() override { return 0; }
-    void CellText(int Column, std::string& Text) override
-    {
-        Text.assign(DataSet.Fields(Columns[static_cast<size_t>(Column)]).AsUtf8());
-    }
-
-private:
-    TCustomSQLDataSet& DataSet;
-    std::vector<int> Columns;
-};
 
 } // namespace
 
@@ -114,7 +100,7 @@ void TFormTblMntDbEx::BitBtnCopyClick(QPushButton* Sender)
     TExportRequest Request;
     std::vector<int> Columns;
     for (int I = 0; I < Count; ++I) {
-        TField& Field = GridField(I);
+        const TClientField& Field = GridField(I);
         Request.Titles.push_back(Field.DisplayLabel());
         Columns.push_back(Field.Index());
     }
@@ -128,16 +114,41 @@ void TFormTblMntDbEx::BitBtnCopyClick(QPushButton* Sender)
     Request.Progress = [this](const std::string& Caption) { SetPanelCaption(Caption); };
 
     SetExporting(true);
-    TDataSetRows Rows(SQLDataSet1, std::move(Columns));
     TClipTextSink ClipText;
     TWorkbookSink WorkbookRows(Writer);
     std::exception_ptr Failure;
+    std::optional<TClientDataSetRows> Rows;
     try {
-        const TExportResult Result = ExportGridRows(Rows, Request, ToWorkbook ? static_cast<TExportSink&>(WorkbookRows) : ClipText);
+        // A row being edited is posted first (an insert nobody typed into
+        // is dropped), as moving on from it would.
+        if (ClientDataSet1.State() == TDataSetState::dsInsert && !ClientDataSet1.Modified())
+            ClientDataSet1.Cancel();
+        else if (ClientDataSet1.State() != TDataSetState::dsBrowse)
+            ClientDataSet1.Post();
+        // The walk starts at the current row, or past the last row when the
+        // last export ended there and nothing moved since.
+        const bool PastEnd = FExportPastEnd && ClientDataSet1.CurrentRow() == FExportEndRow
+                             && ClientDataSet1.RecordCount() == FExportEndCount && ClientDataSet1.AllRowsFetched();
+        Rows.emplace(ClientDataSet1, std::move(Columns), PastEnd ? ClientDataSet1.RecordCount() : ClientDataSet1.CurrentRow());
+        const TExportResult Result = ExportGridRows(*Rows, Request, ToWorkbook ? static_cast<TExportSink&>(WorkbookRows) : ClipText);
         SetPanelCaption(ExportDoneCaption(Result.Rows, Result.TotalPart));
         if (!ToWorkbook) QApplication::clipboard()->setText(QString::fromUtf8(ClipText.Text));
     } catch (...) {
         Failure = std::current_exception();
+    }
+    // The cursor stays where the walk stopped: on the first row not
+    // exported, or on the last row, past the end, after a complete walk.
+    FExportPastEnd = false;
+    if (Rows && ClientDataSet1.Active() && ClientDataSet1.RecordCount() > 0) {
+        const int Last = ClientDataSet1.RecordCount() - 1;
+        FExportPastEnd = Rows->Row() > Last;
+        try {
+            ClientDataSet1.SetCurrentRow(std::min(Rows->Row(), Last));
+        } catch (...) {
+            if (!Failure) Failure = std::current_exception();
+        }
+        FExportEndRow = ClientDataSet1.CurrentRow();
+        FExportEndCount = ClientDataSet1.RecordCount();
     }
 
     // Closing steps, also after a failure: the rows read so far are in the

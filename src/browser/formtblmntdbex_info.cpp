@@ -14,6 +14,7 @@
 #include "cs_ui.h"
 #include "tcombogrid.h"
 #include "tnumedit.h"
+#include "value_text.h"
 
 #include <QAbstractItemDelegate>
 #include <QApplication>
@@ -161,7 +162,7 @@ void TFormTblMntDbEx::SpeedButtonGetSimpleInfClick()
     std::vector<TQuickField> Fields;
     Fields.reserve(static_cast<size_t>(Count));
     for (int I = 0; I < Count; ++I) {
-        TField& Field = GridField(I);
+        const TClientField& Field = GridField(I);
         Fields.push_back({Field.DisplayLabel(), Field.ClassName(), Field.DisplayWidth()});
     }
     if (Links.SqlEditor.ClearItems) Links.SqlEditor.ClearItems();
@@ -254,22 +255,29 @@ void TFormTblMntDbEx::SpeedButton3Click()
 void TFormTblMntDbEx::SpeedButtonDBCopyClick()
 {
     if (!ClientDataSetActive()) return;
+    // The current row's edit texts; an empty result has empty ones.
+    const int Row = ClientDataSet1.CurrentRow();
     const int Count = GridFieldCount();
-    std::vector<std::string> Values;
-    Values.reserve(static_cast<size_t>(Count));
-    for (int I = 0; I < Count; ++I) Values.push_back(GridField(I).AsString());
+    std::vector<std::string> Values(static_cast<size_t>(Count));
+    std::string Text;
+    for (int I = 0; I < Count && Row >= 0; ++I) {
+        const TClientField& Field = GridField(I);
+        const int Column = Field.Index();
+        FieldEditText(Field, ClientDataSet1.IsNull(Row, Column), ClientDataSet1.Value(Row, Column), Text);
+        Values[static_cast<size_t>(I)] = Cs_Utf8ToSjis(Text);
+    }
     TAttrGrid Cells = AttributeCells();
     CopyRowToInitialValues(Cells, Values);
     SetAttributeCells(Cells);
 }
 
-int TFormTblMntDbEx::GridFieldCount() { return ClientDataSetActive() ? SQLDataSet1.FieldCount() : 0; }
+int TFormTblMntDbEx::GridFieldCount() { return ClientDataSetActive() ? ClientDataSet1.FieldCount() : 0; }
 
-TField& TFormTblMntDbEx::GridField(int Position)
+TClientField& TFormTblMntDbEx::GridField(int Position)
 {
     // The data grid's columns in the order shown.
     const int Logical = DBGrid1->model() ? DBGrid1->horizontalHeader()->logicalIndex(Position) : -1;
-    return SQLDataSet1.Fields(Logical >= 0 ? Logical : Position);
+    return ClientDataSet1.Fields(Logical >= 0 ? Logical : Position);
 }
 
 void TFormTblMntDbEx::ShowFieldWidth(int Position)

@@ -1,0 +1,27 @@
+#include "client_export_rows.h"
+
+#include "db_clientdataset.h"
+#include "value_text.h"
+
+TClientDataSetRows::TClientDataSetRows(TClientDataSet& Data, std::vector<int> Columns, int FirstRow)
+    : Data(Data), Columns(std::move(Columns)), CurrentRow(FirstRow < 0 ? 0 : FirstRow)
+{
+}
+
+bool TClientDataSetRows::Eof()
+{
+    if (!Data.Active()) return true;
+    while (CurrentRow >= Data.RecordCount()) {
+        // The next packet; a fetch that brings nothing ends the rows too.
+        if (!Data.CanFetchMore() || Data.FetchMore() == 0) return CurrentRow >= Data.RecordCount();
+    }
+    return false;
+}
+
+long long TClientDataSetRows::RecordCount() { return Data.Active() ? Data.RecordCount() : 0; }
+
+void TClientDataSetRows::CellText(int Column, std::string& Text)
+{
+    const int Field = Columns[static_cast<size_t>(Column)];
+    FieldEditText(Data.Fields(Field), Data.IsNull(CurrentRow, Field), Data.Value(CurrentRow, Field), Text);
+}
