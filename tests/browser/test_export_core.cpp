@@ -4,6 +4,7 @@
 #include "attribute_grid.h"
 #include "browser_core.h"
 #include "grid_export.h"
+#include "value_text.h"
 #include "workbook_writer.h"
 
 #include "../common/test_tempdir.h"
@@ -238,6 +239,36 @@ TEST(AttributeGrid, CommentsForTheExportAndDataCopy)
     CopyRowToInitialValues(Grid, {"1", "2", "3", "4", "5", "6"});
     EXPECT_EQ(Grid.size(), 5u);
     EXPECT_EQ(Grid[4][arInitial], "4");
+}
+
+// ---- Edit texts -------------------------------------------------------------
+
+TEST(ValueText, CurrencyAmountsWithFixedDecimals)
+{
+    const struct {
+        const char* Number;
+        int Decimals;
+        const char* Separator;
+        const char* Text;
+    } Cases[] = {
+        {"35.75", 0, ".", "36"},
+        {"35.25", 0, ".", "35"},
+        {"-35.5", 0, ".", "-36"},
+        {"35.745", 2, ".", "35.75"},
+        {"9.995", 2, ".", "10.00"},
+        {"999.5", 0, ".", "1000"},
+        {"12", 2, ".", "12.00"},
+        {"12.5", 2, ",", "12,50"},
+        {"-0.004", 2, ".", "0.00"},
+        {"0", 0, ".", "0"},
+        {"007.1", 1, ".", "7.1"},
+        // Digits beyond what a double holds are rounded as digits.
+        {"12345678901234567890.125", 2, ".", "12345678901234567890.13"},
+        // Exponent forms go through a double.
+        {"2.5E+3", 1, ".", "2500.0"},
+        {"1.5E-8", 2, ".", "0.00"},
+    };
+    for (const auto& C : Cases) EXPECT_EQ(FixedDecimalText(C.Number, C.Decimals, C.Separator), C.Text) << C.Number;
 }
 
 // ---- Export to the clipboard ----------------------------------------------
