@@ -21,6 +21,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
+#include <QSplitter>
 #include <QStatusBar>
 #include <QTableView>
 
@@ -45,11 +46,27 @@ void TFormTblMntDbEx::SetPanelCaption(const std::string& Sjis)
 
 void TFormTblMntDbEx::SetExporting(bool Exporting)
 {
+    // The caption takes the grid's place in the splitter, and gives it back.
+    QList<int> Sizes = Splitter1->sizes();
+    const int Caption = Splitter1->indexOf(Panel3Caption);
+    const int Grid = Splitter1->indexOf(DBGrid1);
     DBGrid1->setVisible(!Exporting);
     Panel3Caption->setVisible(Exporting);
-    BitBtnCopy->setVisible(!Exporting);
-    BitBtnExcelCopy->setVisible(!Exporting);
-    SpeedButtonAbort->setVisible(Exporting);
+    if (Caption >= 0 && Grid >= 0 && Sizes.size() == Splitter1->count()) {
+        std::swap(Sizes[Caption], Sizes[Grid]);
+        Splitter1->setSizes(Sizes);
+    }
+    // What goes is hidden before what comes is shown: the row of buttons
+    // never holds both at once, which would widen the window for good.
+    if (Exporting) {
+        BitBtnCopy->hide();
+        BitBtnExcelCopy->hide();
+        SpeedButtonAbort->show();
+    } else {
+        SpeedButtonAbort->hide();
+        BitBtnCopy->show();
+        BitBtnExcelCopy->show();
+    }
     repaint();
 }
 

@@ -23,6 +23,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPainter>
 #include <QPushButton>
 #include <QSplitter>
 #include <QTableView>
@@ -63,6 +64,21 @@ private:
     std::function<void()> OnEnter;
 };
 
+// A header strip with no texts: the grid has no header row, but its columns
+// stay resizable by dragging the strip's section borders.
+class TBlankHeader : public QHeaderView {
+public:
+    explicit TBlankHeader(QWidget* Parent) : QHeaderView(Qt::Horizontal, Parent) {}
+
+protected:
+    void paintSection(QPainter* Painter, const QRect& Rect, int) const override
+    {
+        Painter->fillRect(Rect, palette().button());
+        Painter->setPen(palette().mid().color());
+        Painter->drawLine(Rect.topRight(), Rect.bottomRight());
+    }
+};
+
 } // namespace
 
 void TFormTblMntDbEx::BuildAttributeGrid()
@@ -72,16 +88,15 @@ void TFormTblMntDbEx::BuildAttributeGrid()
     ComboGrid1->SetRowCount(arCount);
     ComboGrid1->SetColCount(AttrStartColumns);
     ComboGrid1->setToolTip(QString::fromUtf8("利用できる書式の形式文字は浮動小数点型です"));
-    ComboGrid1->horizontalHeader()->setDefaultSectionSize(AttrDefaultColumnWidth);
+    auto* Header = new TBlankHeader(ComboGrid1);
+    ComboGrid1->setHorizontalHeader(Header);
+    Header->setSectionResizeMode(QHeaderView::Interactive);
+    Header->setDefaultSectionSize(AttrDefaultColumnWidth);
+    Header->setFixedHeight(6);
+    Header->show();
     for (int C = 0; C < AttrStartColumns; ++C) ComboGrid1->setColumnWidth(C, AttrColumnWidths[C]);
-    ComboGrid1->verticalHeader()->setDefaultSectionSize(AttrRowHeight);
     ComboGrid1->verticalHeader()->setMinimumSectionSize(AttrRowHeight);
-    // No header row: a thin strip above the cells keeps the columns
-    // resizable by dragging.
-    ComboGrid1->setHorizontalHeaderLabels(QStringList());
-    ComboGrid1->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
-    ComboGrid1->horizontalHeader()->setFixedHeight(6);
-    ComboGrid1->horizontalHeader()->show();
+    ComboGrid1->verticalHeader()->setDefaultSectionSize(AttrRowHeight);
     QList<TCellData> Labels;
     const std::vector<std::string>& Texts = AttrRowLabels();
     for (int Row = 0; Row < arCount; ++Row) Labels.append({0, Row, Cs_SjisToQ(Texts[static_cast<size_t>(Row)])});
