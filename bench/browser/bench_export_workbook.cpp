@@ -3,6 +3,11 @@
 // cells written with libxlsxwriter straight from SQLite):
 //
 //   bench_export_workbook FILE OUT.xlsx
+//   bench_export_workbook --create FILE ROWS
+//       makes the demo database FILE with ROWS rows in URIAGE (user demo,
+//       password TBLMNT_PASSWORD) with the cheapest password check, so that
+//       connecting costs the runs next to nothing: what is measured is the
+//       export, not the login
 //
 // It does what "Excel Copy(&P)" does after "表Open(&O)" on URIAGE: the table
 // opened ordered by its key into the client data set with packets of 50, then
@@ -13,12 +18,11 @@
 // The user is TBLMNT_BENCH_USER (default demo), the password TBLMNT_PASSWORD.
 // Standard error gets how long connecting (the password check) and the
 // export took inside the process, the rows, the bytes the client data set
-// holds, the process's peak resident memory, and the peak of the export
-// alone (the peak is reset after connecting, whose password check takes
-// tens of megabytes for a moment).
+// holds and the process's peak resident memory.
 #include "client_export_rows.h"
 #include "cs_query.h"
 #include "db_clientdataset.h"
+#include "db_create.h"
 #include "dminput.h"
 #include "grid_export.h"
 #include "workbook_writer.h"
@@ -63,8 +67,16 @@ long PeakResidentKb()
 
 int main(int argc, char** argv)
 {
+    if (argc == 4 && std::string(argv[1]) == "--create") {
+        try {
+            Db_CreateDemoDatabase(argv[2], "demo", Env("TBLMNT_PASSWORD", ""), std::atoll(argv[3]), TPasswordCost::Minimal);
+        } catch (const std::exception& Error) {
+            Fail(Error.what());
+        }
+        return 0;
+    }
     if (argc != 3) {
-        std::fprintf(stderr, "usage: bench_export_workbook FILE OUT.xlsx\n");
+        std::fprintf(stderr, "usage: bench_export_workbook FILE OUT.xlsx | --create FILE ROWS\n");
         return 2;
     }
     const TClock::time_point Start = TClock::now();
@@ -73,8 +85,6 @@ int main(int argc, char** argv)
     if (!Module.DbExConnect(std::string("sqlite:") + argv[1], Env("TBLMNT_BENCH_USER", "demo"), Env("TBLMNT_PASSWORD", "")))
         Fail(std::string("cannot connect to ") + argv[1]);
     const double ConnectMs = MsSince(Start);
-    const long ConnectPeakKb = PeakResidentKb();
-    std::ofstream("/proc/self/clear_refs") << "5";   // the peak from here on
 
     const TClock::time_point Work = TClock::now();
     TSQLDataSet Source(&Module.SQLConnection1);
@@ -108,9 +118,7 @@ int main(int argc, char** argv)
     if (!Writer.Close(Error)) Fail(Error);
     const double ExportMs = MsSince(Work);
 
-    std::fprintf(stderr,
-                 "connect %.0f ms, export %.0f ms, %lld rows, client data set %zu kB, peak while connecting %ld kB,"
-                 " peak while exporting %ld kB\n",
-                 ConnectMs, ExportMs, Result.Rows, Data.MemoryInUse() / 1024, ConnectPeakKb, PeakResidentKb());
+    std::fprintf(stderr, "connect %.0f ms, export %.0f ms, %lld rows, client data set %zu kB, peak %ld kB\n", ConnectMs,
+                 ExportMs, Result.Rows, Data.MemoryInUse() / 1024, PeakResidentKb());
     return 0;
 }

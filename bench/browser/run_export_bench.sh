@@ -8,9 +8,10 @@
 #   TBLMNT_PASSWORD=... bench/browser/run_export_bench.sh [FOLDER] [RUNS]
 #
 # FOLDER (default $TMPDIR or /tmp) receives demo databases of 50,000 to
-# 400,000 rows, made with "tblmnt --create-demo" when missing (user demo,
-# password TBLMNT_PASSWORD), and the workbooks. Build first:
-#   cmake --build build --target tblmnt bench_export_workbook bench_xlsx_direct
+# 400,000 rows, made by "bench_export_workbook --create" when missing (user
+# demo, password TBLMNT_PASSWORD, the cheapest password check), and the
+# workbooks. Build first:
+#   cmake --build build --target bench_export_workbook bench_xlsx_direct
 set -euo pipefail
 
 Root=$(cd "$(dirname "$0")/../.." && pwd)
@@ -27,7 +28,7 @@ trap 'rm -f "$Times" "$Times.one"' EXIT
 
 database() {
     local File=$Folder/tblmnt_export_bench_$1.db
-    [ -e "$File" ] || "$Build/src/app/tblmnt" --create-demo "$File" --rows "$1" >/dev/null
+    [ -e "$File" ] || "$Export" --create "$File" "$1"
     echo "$File"
 }
 
@@ -58,7 +59,7 @@ awk -v a="$ExportTime" -v b="$DirectTime" -v ma="$ExportMem" -v mb="$DirectMem" 
     printf "export %.3f s %.1f MB | libxlsxwriter directly %.3f s %.1f MB | speed ratio %.2f\n",
            a, ma / 1024, b, mb / 1024, (a > 0 ? b / a : 0) }'
 
-echo "the export alone, by row count (peak measured after connecting):"
+echo "the export alone, by row count:"
 for Rows in 50000 100000 200000 400000; do
     "$Export" "$(database "$Rows")" "$Folder/tblmnt_export_bench.xlsx" 2>&1 >/dev/null
 done
