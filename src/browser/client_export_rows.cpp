@@ -3,14 +3,18 @@
 #include "db_clientdataset.h"
 #include "value_text.h"
 
+#include <algorithm>
+
 TClientDataSetRows::TClientDataSetRows(TClientDataSet& Data, std::vector<int> Columns, int FirstRow)
-    : Data(Data), Columns(std::move(Columns)), CurrentRow(FirstRow < 0 ? 0 : FirstRow)
+    : Data(Data), Columns(std::move(Columns)), CurrentRow(FirstRow < 0 ? 0 : FirstRow),
+      FieldsNeeded(this->Columns.empty() ? 0 : *std::max_element(this->Columns.begin(), this->Columns.end()) + 1)
 {
 }
 
 bool TClientDataSetRows::Eof()
 {
-    if (!Data.Active()) return true;
+    // Closed meanwhile, or opened again on a result without these columns.
+    if (!Data.Active() || Data.FieldCount() < FieldsNeeded) return true;
     while (CurrentRow >= Data.RecordCount()) {
         // The next packet; a fetch that brings nothing ends the rows too.
         if (!Data.CanFetchMore() || Data.FetchMore() == 0) return CurrentRow >= Data.RecordCount();

@@ -15,8 +15,9 @@ public:
     // Columns: the field index of each exported column, in the order shown.
     TClientDataSetRows(TClientDataSet& Data, std::vector<int> Columns, int FirstRow);
 
-    // Also true when the client data set was closed meanwhile (the window
-    // lets events run during the walk).
+    // Also true when the client data set was closed meanwhile, or opened
+    // again on a result with fewer columns (the window lets events run
+    // during the walk).
     bool Eof() override;
     void Next() override { ++CurrentRow; }
     long long RecordCount() override;
@@ -30,4 +31,5 @@ private:
     TClientDataSet& Data;
     std::vector<int> Columns;
     int CurrentRow;
+    int FieldsNeeded;
 };

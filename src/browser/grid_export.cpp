@@ -98,11 +98,13 @@ TExportResult ExportGridRows(TExportRowSource& Source, const TExportRequest& Req
 
     // One buffer per column, reused for every row.
     std::vector<std::string> Values(Columns);
-    while (!Source.Eof()) {
+    for (;;) {
+        // Events first: they may stop the walk, or close the rows under it.
         if (Request.StopRequested && Request.StopRequested()) {
             Result.Stopped = true;
             break;
         }
+        if (Source.Eof()) break;
         if (Request.RowLimit >= 0 && Result.Rows == Request.RowLimit) break;
         for (size_t C = 0; C < Columns; ++C) Source.CellText(static_cast<int>(C), Values[C]);
         Sink.DataRow(Values);

@@ -78,8 +78,8 @@ struct TExportRequest {
     std::vector<std::optional<std::string>> Comments;   // Shift-JIS, per title (TitleComments)
     long long RowLimit = -1;      // rows at most; below 0 no limit
     bool CountTotal = false;      // the total part shows the record count at the start
-    // Called before each row is read: lets the window's events run; true
-    // ends the walk there.
+    // Called before each row is read (and once more before the end is
+    // noticed): lets the window's events run; true ends the walk there.
     std::function<bool()> StopRequested;
     // Called after every tenth row with the progress caption (Shift-JIS).
     std::function<void(const std::string& Caption)> Progress;

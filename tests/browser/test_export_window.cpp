@@ -547,3 +547,21 @@ TEST_F(TExportWindowTest, DataCopyIntoTheInitialValues)
     EXPECT_EQ(Cell(3, arInitial), "2") << "the edit text, with the currency decimals";
     EXPECT_EQ(Cell(4, arInitial), "kept");
 }
+
+TEST_F(TExportWindowTest, TableClosedDuringAnExport)
+{
+    MakeRows(100);
+    OpenPlain("ROWS");
+    // The window reacts while the rows are read: "表Close(&C)" after 10 rows.
+    int Pumps = 0;
+    Main->ExportEventPump = [&] {
+        if (++Pumps == 11) Main->ButtonClose->click();
+    };
+    Main->BitBtnCopy->click();
+    std::vector<std::vector<std::string>> Lines{{"ID", "NAME", "PRICE"}};
+    for (auto& Row : RowsCells(1, 10)) Lines.push_back(Row);
+    EXPECT_EQ(Clipboard(), ClipText(Lines));
+    EXPECT_FALSE(Main->ClientDataSetActive());
+    ExpectAtRest();
+    EXPECT_TRUE(Ui.Messages.empty());
+}
