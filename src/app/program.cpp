@@ -69,7 +69,7 @@ void WireMainWindow()
         std::vector<TNameComment> Rows;
         for (size_t Row = 1; Row < Grid.size(); ++Row) {
             const std::vector<std::string>& Cells = Grid[Row];
-            const auto Cell = [&Cells](int Col) { return static_cast<size_t>(Col) < Cells.size() ? Cells[static_cast<size_t>(Col)] : std::string(); };
+            const auto Cell = [&Cells](size_t Col) { return Col < Cells.size() ? Cells[Col] : std::string(); };
             Rows.push_back({Cell(gcName), Cell(gcComment)});
         }
         return Rows;
