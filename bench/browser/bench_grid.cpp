@@ -13,10 +13,9 @@
 //                                  as a table open does and paint the grid with
 //                                  its first packet of 50 rows
 //        shell: sqlite3 FILE "SELECT * FROM URIAGE ORDER BY URIAGE_NO LIMIT 50"
-//   bench_grid scroll FILE         then scroll to the end as a user drags the
-//                                  scroll bar down: each time the bar reaches its
-//                                  end the next packet of 50 rows comes in, until
-//                                  every row is there; the last page is painted
+//   bench_grid scroll FILE         then go to the end as the user does with
+//                                  Ctrl+End in the grid: every row fetched into
+//                                  the client data set, the last page painted
 //        shell: sqlite3 -csv FILE "SELECT * FROM URIAGE ORDER BY URIAGE_NO" > /dev/null
 //
 // The user is TBLMNT_BENCH_USER (default demo), the password TBLMNT_PASSWORD.
@@ -31,7 +30,7 @@
 #include "dminput.h"
 
 #include <QApplication>
-#include <QScrollBar>
+#include <QKeyEvent>
 
 #include <chrono>
 #include <cstdio>
@@ -114,33 +113,33 @@ int main(int argc, char** argv)
     DBGrid1.SetDataModel(&DataSource1);
     DBGrid1.resize(1200, 800);
     DBGrid1.show();
+    QCoreApplication::processEvents();   // shown and exposed: painting draws from now on
 
     const TClock::time_point Open = TClock::now();
     if (!Cs_QueryOpenDbEx(SQLDataSet1, TableSelectText("URIAGE", "URIAGE_NO"))) Fail("the SELECT failed");
     ClientDataSet1.Open();
     DBGrid1.ApplyFieldWidths();
+    const double DataMs = MsSince(Open);
     DBGrid1.repaint();   // the first packet on the screen
     const double FirstMs = MsSince(Open);
     if (DataSource1.rowCount() != BrowserPacketRecords) Fail("the first packet holds " + std::to_string(DataSource1.rowCount()) + " rows");
 
     double ScrollMs = 0;
-    long Packets = 0;
     if (Mode == "scroll") {
+        // Ctrl+End in the grid: every row fetched, the last page shown.
         const TClock::time_point Scroll = TClock::now();
-        QScrollBar* Bar = DBGrid1.verticalScrollBar();
-        while (DataSource1.canFetchMore(QModelIndex())) {
-            const int Before = DataSource1.rowCount();
-            Bar->setValue(Bar->maximum());
-            QCoreApplication::processEvents();
-            if (DataSource1.rowCount() == Before) Fail("scrolling to the end fetched nothing");
-            ++Packets;
-        }
-        DBGrid1.repaint();   // the last page
+        DBGrid1.setFocus();
+        QKeyEvent Press(QEvent::KeyPress, Qt::Key_End, Qt::ControlModifier);
+        QApplication::sendEvent(&DBGrid1, &Press);
+        QCoreApplication::processEvents();
+        DBGrid1.repaint();
         ScrollMs = MsSince(Scroll);
+        if (DataSource1.canFetchMore(QModelIndex()) || DBGrid1.currentIndex().row() != DataSource1.rowCount() - 1)
+            Fail("Ctrl+End did not reach the last row");
     }
     std::fprintf(stderr,
-                 "start %.1f ms; connect %.1f ms; open and first packet painted %.1f ms; scroll to the end %.1f ms "
-                 "(%ld packets, %d rows); peak resident %.1f MB\n",
-                 StartMs, ConnectMs, FirstMs, ScrollMs, Packets, DataSource1.rowCount(), PeakResidentKb() / 1024.0);
+                 "start %.1f ms; connect %.1f ms; open and first packet in the model %.2f ms, painted %.1f ms; "
+                 "to the end %.1f ms (%d rows); peak resident %.1f MB\n",
+                 StartMs, ConnectMs, DataMs, FirstMs, ScrollMs, DataSource1.rowCount(), PeakResidentKb() / 1024.0);
     return 0;
 }
