@@ -49,6 +49,7 @@ void TDBGrid::SetDataModel(TClientDataSetModel* Value)
     Model = Value;
     setModel(Model);
     if (!Delegate) Delegate = new TDBGridDelegate(Model, this);
+    Delegate->SetModel(Model);
     setItemDelegate(Delegate);
     if (!Model) return;
     connect(selectionModel(), &QItemSelectionModel::currentChanged, this, &TDBGrid::OnCurrentChanged);
@@ -63,8 +64,14 @@ void TDBGrid::SetDataModel(TClientDataSetModel* Value)
 
 int TDBGrid::ColumnWidthFor(int DisplayWidth, const QString& Title) const
 {
+    // A character of a code or a number: the mean of the digits and the
+    // capital letters, so that a value as long as its display width fits in
+    // a proportional font too.
     const QFontMetrics Metrics = fontMetrics();
-    const int Data = DisplayWidth * Metrics.horizontalAdvance(QLatin1Char('0')) + 8;
+    static const QString Sample = QStringLiteral("0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ");
+    const double Char = qMax<double>(Metrics.horizontalAdvance(QLatin1Char('0')),
+                                     double(Metrics.horizontalAdvance(Sample)) / Sample.size());
+    const int Data = qRound(DisplayWidth * Char) + 12;
     const int TitleWidth = horizontalHeader()->fontMetrics().horizontalAdvance(Title) + 12;
     return qMax(Data, TitleWidth);
 }

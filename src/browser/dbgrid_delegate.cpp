@@ -49,6 +49,9 @@ bool TDBGridDelegate::Refuse(QLineEdit* Editor)
         GridReadText(Model->DataSet().Fields(Column).Description(), std::string_view(Utf8.constData(), static_cast<size_t>(Utf8.size())));
     if (Input.Ok) return false;
     Tell(Input.Error);
+    // Back to the editor, its window active again (without a window manager
+    // nobody else gives the activation back after the message box).
+    Editor->window()->activateWindow();
     Editor->setFocus();
     Editor->selectAll();
     return true;

@@ -17,6 +17,7 @@ class TDBGridDelegate : public QStyledItemDelegate {
     Q_OBJECT
 public:
     explicit TDBGridDelegate(TClientDataSetModel* Model, QObject* Parent = nullptr);
+    void SetModel(TClientDataSetModel* Value) { Model = Value; }
 
     QWidget* createEditor(QWidget* Parent, const QStyleOptionViewItem& Option, const QModelIndex& Index) const override;
     void setModelData(QWidget* Editor, QAbstractItemModel* Model, const QModelIndex& Index) const override;

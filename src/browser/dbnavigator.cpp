@@ -32,6 +32,7 @@ const TButtonText Texts[TDBNavigator::ButtonCount] = {
 TDBNavigator::TDBNavigator(QWidget* Parent) : QWidget(Parent)
 {
     setObjectName("DBNavigator1");
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     auto* Layout = new QHBoxLayout(this);
     Layout->setContentsMargins(0, 0, 0, 0);
     Layout->setSpacing(1);

@@ -264,7 +264,7 @@ void TFormTblMntDbEx::BuildControls()
     Splitter1->setStretchFactor(0, 3);
     Splitter1->setStretchFactor(1, 1);
     PanelLayout->addWidget(DBNavigator1);
-    PanelLayout->addWidget(Splitter1);
+    PanelLayout->addWidget(Splitter1, 1);
     // The panel is placed by FormResize, below the rows of controls.
     Central->installEventFilter(this);
 

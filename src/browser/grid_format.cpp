@@ -6,6 +6,7 @@
 #include "cs_sjis.h"
 #include "db_values.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 
@@ -28,6 +29,19 @@ std::string SettingChar(char Sjis)
 {
     if (static_cast<unsigned char>(Sjis) < 0x80) return std::string(1, Sjis);
     return Cs_SjisToUtf8(std::string(1, Sjis));
+}
+
+// The currency string as the screen shows it. The byte 0x5C of the Japanese
+// settings is the yen sign: Japanese fonts draw it so, the fonts here draw a
+// backslash for the same character, so it is shown as U+00A5.
+std::string CurrencyText(const std::string& Sjis)
+{
+    std::string Out;
+    for (char C : Cs_SjisToUtf8(Sjis)) {   // in UTF-8 the byte 0x5C is always the character itself
+        if (C == '\\') Out += "\u00A5";
+        else Out += C;
+    }
+    return Out;
 }
 
 std::string Quoted(std::string_view Typed) { return "'" + std::string(Typed) + "'"; }
@@ -471,7 +485,13 @@ TGridInput ReadNumber(const TFieldDesc& Field, std::string_view Text, TGridKind 
     const TFormatSettings& F = Cs_FormatSettings();
     const std::string Decimal = SettingChar(F.DecimalSeparator);
     const std::string Thousand = SettingChar(F.ThousandSeparator);
-    const std::string Currency = Kind == TGridKind::Currency ? Cs_SjisToUtf8(F.CurrencyString) : std::string();
+    // A currency amount may come with the currency string, as shown or typed
+    // as the byte it is stored as, or with a yen sign of either width.
+    std::vector<std::string> Currencies;
+    if (Kind == TGridKind::Currency) {
+        Currencies = {CurrencyText(F.CurrencyString), Cs_SjisToUtf8(F.CurrencyString), "\\", "\u00A5", "\uFFE5"};
+        Currencies.erase(std::remove(Currencies.begin(), Currencies.end(), std::string()), Currencies.end());
+    }
     auto NotANumber = [&] {
         return Refused(Quoted(Text) + " は数値ではありません" + ColumnOf(Field) + "。"
                        + (Kind == TGridKind::Integer ? "整数" : "数値") + "を入力してください。");
@@ -487,8 +507,11 @@ TGridInput ReadNumber(const TFieldDesc& Field, std::string_view Text, TGridKind 
     }
     while (I < Text.size()) {
         const char C = Text[I];
-        if (!Currency.empty() && Text.compare(I, Currency.size(), Currency) == 0 && !Exponent) {
-            I += Currency.size();
+        size_t Skip = 0;
+        for (const std::string& Currency : Currencies)
+            if (!Exponent && Text.compare(I, Currency.size(), Currency) == 0) Skip = std::max(Skip, Currency.size());
+        if (Skip > 0) {
+            I += Skip;
             continue;
         }
         if (C == ' ') {
@@ -594,7 +617,7 @@ bool GridFormatCurrency(std::string_view Number, int Decimals, std::string& Out)
     const TFormatSettings& F = Cs_FormatSettings();
     std::string Amount = Grouped(D.Int, SettingChar(F.ThousandSeparator));
     if (Decimals > 0) Amount += SettingChar(F.DecimalSeparator) + D.Frac;
-    Out = CurrencyPattern(D.Negative, Amount, Cs_SjisToUtf8(F.CurrencyString), F.CurrencyFormat, F.NegCurrFormat);
+    Out = CurrencyPattern(D.Negative, Amount, CurrencyText(F.CurrencyString), F.CurrencyFormat, F.NegCurrFormat);
     return true;
 }
 

@@ -62,8 +62,9 @@ TGridInput GridReadText(const TFieldDesc& Field, std::string_view Typed);
 
 // A plain decimal number text ("-1234.5", "1.5E+25") rounded half away from
 // zero to Decimals digits and laid out as a currency amount with the format
-// settings: "\1,235" for 1234.5 with 0 decimals under the Japanese
-// defaults. False when Number is no finite decimal number.
+// settings: "¥1,235" for 1234.5 with 0 decimals under the Japanese defaults
+// (the currency string's byte 0x5C is shown as the yen sign, U+00A5, as
+// Japanese fonts draw it). False when Number is no finite decimal number.
 bool GridFormatCurrency(std::string_view Number, int Decimals, std::string& Out);
 
 // A date-time of the driver's form under a date or time pattern of the

@@ -184,6 +184,22 @@ TEST_F(TDataGridTest, AValueTypedIntoTheGridIsInTheDatabaseOnceTheRowIsLeft)
     EXPECT_EQ(OnFile("SELECT DEPTNO FROM EMP WHERE EMPNO = 7782"), "20");
 }
 
+TEST_F(TDataGridTest, EscapeDropsTheRowsEditAndWritesNothing)
+{
+    OpenTable("EMP");
+    const int Row = RowOf("7369");
+    TypeInto(Row, "ENAME", "NOBODY");
+    TypeInto(Row, "SAL", "1", Qt::Key_Escape);   // the editor goes, the row stays edited
+    ASSERT_EQ(Data().State(), TDataSetState::dsEdit);
+    EXPECT_EQ(Shown(Row, "ENAME"), "NOBODY");
+    QTest::keyClick(Grid(), Qt::Key_Escape);
+    EXPECT_EQ(Data().State(), TDataSetState::dsBrowse);
+    EXPECT_EQ(Shown(Row, "ENAME"), "SMITH");
+    LeaveRow(RowOf("7782"));
+    EXPECT_EQ(OnFile("SELECT ENAME FROM EMP WHERE EMPNO = 7369"), "SMITH");
+    EXPECT_TRUE(Ui.Messages.empty()) << LastMessage();
+}
+
 TEST_F(TDataGridTest, BadInputKeepsTheEditorOpenWithAMessage)
 {
     OpenTable("EMP");
@@ -313,12 +329,12 @@ TEST_F(TDataGridTest, CurrencyAmountsFollowTheDecimalsButtons)
     OpenTable("EMP");
     const int Row = RowOf("7499");
     Cs_FormatSettings().CurrencyDecimals = 0;
-    EXPECT_EQ(Shown(Row, "SAL"), "\\1,601");
+    EXPECT_EQ(Shown(Row, "SAL"), Q("¥1,601"));
     EXPECT_EQ(Model()->index(Row, Col("SAL")).data(Qt::EditRole).toString(), "1600.5");
     Main->SpBtnDecimals->click();
-    EXPECT_EQ(Shown(Row, "SAL"), "\\1,600.50");
+    EXPECT_EQ(Shown(Row, "SAL"), Q("¥1,600.50"));
     Main->SpBtnDecimals2->click();
-    EXPECT_EQ(Shown(Row, "SAL"), "\\1,600.500000");
+    EXPECT_EQ(Shown(Row, "SAL"), Q("¥1,600.500000"));
     // Whole numbers and dates are no currency.
     EXPECT_EQ(Shown(Row, "EMPNO"), "7499");
     EXPECT_EQ(Shown(Row, "HIREDATE"), "1981/02/20");

@@ -63,15 +63,15 @@ TEST(GridFormat, CurrencyAmountsUseTheCurrencySettings)
         const char* Shown;
     };
     const TCase Cases[] = {
-        {"1234.5", nullptr, "\\1,235"},                                        // 0 decimals, rounded half up
-        {"1234.5", [](TFormatSettings& S) { Decimals(S, 2); }, "\\1,234.50"},
-        {"-1234.5", [](TFormatSettings& S) { Decimals(S, 2); }, "-\\1,234.50"},
-        {"999.995", [](TFormatSettings& S) { Decimals(S, 2); }, "\\1,000.00"},  // the carry runs through
-        {"-0.004", [](TFormatSettings& S) { Decimals(S, 2); }, "\\0.00"},       // no minus for a zero
-        {"0.1234565", [](TFormatSettings& S) { Decimals(S, 6); }, "\\0.123457"},
-        {"1.5E+25", nullptr, "\\15,000,000,000,000,000,000,000,000"},
-        {"1234567", [](TFormatSettings& S) { S.NegCurrFormat = 0; }, "\\1,234,567"},
-        {"-12", [](TFormatSettings& S) { S.NegCurrFormat = 0; }, "(\\12)"},
+        {"1234.5", nullptr, "¥1,235"},   // 0 decimals, rounded half up; the byte 0x5C shown as the yen sign
+        {"1234.5", [](TFormatSettings& S) { Decimals(S, 2); }, "¥1,234.50"},
+        {"-1234.5", [](TFormatSettings& S) { Decimals(S, 2); }, "-¥1,234.50"},
+        {"999.995", [](TFormatSettings& S) { Decimals(S, 2); }, "¥1,000.00"},  // the carry runs through
+        {"-0.004", [](TFormatSettings& S) { Decimals(S, 2); }, "¥0.00"},       // no minus for a zero
+        {"0.1234565", [](TFormatSettings& S) { Decimals(S, 6); }, "¥0.123457"},
+        {"1.5E+25", nullptr, "¥15,000,000,000,000,000,000,000,000"},
+        {"1234567", [](TFormatSettings& S) { S.NegCurrFormat = 0; }, "¥1,234,567"},
+        {"-12", [](TFormatSettings& S) { S.NegCurrFormat = 0; }, "(¥12)"},
         {"-12", [](TFormatSettings& S) { S.NegCurrFormat = 8; S.CurrencyString = Cs_Utf8ToSjis("円"); }, "-12 円"},
         {"12", [](TFormatSettings& S) { S.CurrencyFormat = 3; S.CurrencyString = Cs_Utf8ToSjis("円"); }, "12 円"},
         {"1234.5",
@@ -80,8 +80,8 @@ TEST(GridFormat, CurrencyAmountsUseTheCurrencySettings)
              S.ThousandSeparator = '.';
              S.DecimalSeparator = ',';
          },
-         "\\1.234,50"},
-        {"-5", [](TFormatSettings& S) { S.NegCurrFormat = 200; }, "-\\5"},     // out of range: the Japanese form
+         "¥1.234,50"},
+        {"-5", [](TFormatSettings& S) { S.NegCurrFormat = 200; }, "-¥5"},     // out of range: the Japanese form
     };
     for (const TCase& C : Cases) {
         TSettings Scope(C.Settings);
@@ -150,6 +150,8 @@ TEST(GridFormat, TypedTextsReadBackToTheDriversForm)
         {"NUMBER(4)", "abc", "", false, "は数値ではありません (列 COL)"},
         {"NUMBER(4)", "1-2", "", false, "数値ではありません"},
         {"NUMBER(10,2)", "\\1,234.50", "1234.5"},
+        {"NUMBER(10,2)", "¥1,234.50", "1234.5"},
+        {"NUMBER(10,2)", "￥ -3", "-3"},
         {"NUMBER(10,2)", "(1.5)", "-1.5"},
         {"NUMBER(10,2)", "-0.00", "0"},
         {"NUMBER(10,2)", "1.234", "", false, "小数部は 2 桁まで"},
