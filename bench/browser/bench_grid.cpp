@@ -124,6 +124,20 @@ int main(int argc, char** argv)
     const double FirstMs = MsSince(Open);
     if (DataSource1.rowCount() != BrowserPacketRecords) Fail("the first packet holds " + std::to_string(DataSource1.rowCount()) + " rows");
 
+    // A second table open, as every open after the first one in a session
+    // (the connection's read session is open by then).
+    double AgainMs = 0;
+    if (Mode == "first") {
+        ClientDataSet1.Close();
+        SQLDataSet1.Close();
+        const TClock::time_point Again = TClock::now();
+        if (!Cs_QueryOpenDbEx(SQLDataSet1, TableSelectText("URIAGE", "URIAGE_NO"))) Fail("the SELECT failed");
+        ClientDataSet1.Open();
+        DBGrid1.ApplyFieldWidths();
+        DBGrid1.repaint();
+        AgainMs = MsSince(Again);
+    }
+
     double ScrollMs = 0;
     if (Mode == "scroll") {
         // Ctrl+End in the grid: every row fetched, the last page shown.
@@ -139,7 +153,7 @@ int main(int argc, char** argv)
     }
     std::fprintf(stderr,
                  "start %.1f ms; connect %.1f ms; open and first packet in the model %.2f ms, painted %.1f ms; "
-                 "to the end %.1f ms (%d rows); peak resident %.1f MB\n",
-                 StartMs, ConnectMs, DataMs, FirstMs, ScrollMs, DataSource1.rowCount(), PeakResidentKb() / 1024.0);
+                 "again, painted %.1f ms; to the end %.1f ms (%d rows); peak resident %.1f MB\n",
+                 StartMs, ConnectMs, DataMs, FirstMs, AgainMs, ScrollMs, DataSource1.rowCount(), PeakResidentKb() / 1024.0);
     return 0;
 }
