@@ -12,6 +12,9 @@
 #include "cs_ui.h"
 #include "cs_version.h"
 #include "db_error.h"
+#include "dbgrid.h"
+#include "dbgrid_model.h"
+#include "dbnavigator.h"
 #include "dminput.h"
 #include "fmabout.h"   // the product title
 #include "main_settings.h"
@@ -35,7 +38,6 @@
 #include <QSignalBlocker>
 #include <QSplitter>
 #include <QStatusBar>
-#include <QTableView>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -257,13 +259,14 @@ void TFormTblMntDbEx::BuildControls()
     PanelLayout->setContentsMargins(0, 0, 0, 0);
     Splitter1 = Named<QSplitter>(Panel3, "Splitter1");
     Splitter1->setOrientation(Qt::Vertical);
-    DBGrid1 = Named<QTableView>(Splitter1, "DBGrid1");
+    BuildDataGrid(Splitter1);
     ComboGrid1 = Named<TComboGrid>(Splitter1, "ComboGrid1");
     Splitter1->addWidget(DBGrid1);
     Splitter1->addWidget(ComboGrid1);
     Splitter1->setStretchFactor(0, 3);
     Splitter1->setStretchFactor(1, 1);
-    PanelLayout->addWidget(Splitter1);
+    PanelLayout->addWidget(DBNavigator1);
+    PanelLayout->addWidget(Splitter1, 1);
     // The panel is placed by FormResize, below the rows of controls.
     Central->installEventFilter(this);
 
@@ -312,6 +315,7 @@ void TFormTblMntDbEx::ConnectActions()
         connect(B, &QToolButton::clicked, this, [this, B] { SpBtnDecimalsClick(B); });
     connect(SpeedButton1, &QToolButton::clicked, this, [this] {
         if (Links.ShowDisplayFormat) Links.ShowDisplayFormat();
+        DBGrid1->viewport()->update();   // the values in the settings' new forms
     });
     auto NotPorted = [] { Cs_MessageBox(TMsgKind::Information, Cs_QToSjis(U("現在移植中"))); };
     connect(SpeedButtonDMake, &QToolButton::clicked, this, NotPorted);
@@ -394,6 +398,7 @@ void TFormTblMntDbEx::FormResize()
 
 void TFormTblMntDbEx::closeEvent(QCloseEvent* Event)
 {
+    LeaveClientDataSet();
     FormClose();
     QMainWindow::closeEvent(Event);
 }
@@ -641,6 +646,7 @@ void TFormTblMntDbEx::SpBtnDecimalsClick(TSpBtn2* Sender)
     // The button has already switched its caption to the value it names.
     const bool Down = Sender->Down();
     Cs_FormatSettings().CurrencyDecimals = Sender == SpBtnDecimals ? (Down ? 2 : 0) : (Down ? 6 : 4);
+    DBGrid1->viewport()->update();   // currency amounts with the new decimals
 }
 
 void TFormTblMntDbEx::CopyListToClip(TMCCBoxEx* Box)
@@ -682,31 +688,106 @@ bool TFormTblMntDbEx::eventFilter(QObject* Watched, QEvent* Event)
 }
 
 // ---- The grid's data: ClientDataSet1 over SQLDataSet1 ----------------------
+//
+// SQLDataSet1 holds the SELECT; ClientDataSet1 fetches its rows in packets
+// and keeps the change log; DataSource1 (the table model) shows them in
+// DBGrid1 and DBNavigator1. The result reads on the connection's read
+// session, the changes are written on its main session.
+
+void TFormTblMntDbEx::BuildDataGrid(QWidget* Parent)
+{
+    SQLDataSet1.UseReadSession = true;
+    ClientDataSet1.SetDataSet(&SQLDataSet1);
+    ClientDataSet1.OnReconcileError = [this](const TReconcileError& Error) { ClientDataSet1ReconcileError(Error); };
+    ClientDataSet1.OnApplyFailed = [this](const TApplyResult& Result) { ClientDataSet1ApplyFailed(Result); };
+    DataSource1 = new TClientDataSetModel(ClientDataSet1, this);
+    DataSource1->setObjectName("DataSource1");
+    DBGrid1 = Named<TDBGrid>(Parent, "DBGrid1");
+    DBGrid1->SetDataModel(DataSource1);
+    DBNavigator1 = new TDBNavigator(Parent);
+    DBNavigator1->SetGrid(DBGrid1);
+}
+
+TFormTblMntDbEx::~TFormTblMntDbEx()
+{
+    // The model goes before ClientDataSet1, which it observes.
+    if (DBGrid1) DBGrid1->SetDataModel(nullptr);
+    delete DataSource1;
+    DataSource1 = nullptr;
+}
 
 bool TFormTblMntDbEx::OpenClientDataSet(int PacketRecords, bool ReadOnly)
 {
     ClientDataSet1.SetDataSet(&SQLDataSet1);
     ClientDataSet1.PacketRecords = PacketRecords;
     ClientDataSet1.ReadOnly = ReadOnly;
-    ClientDataSet1.Open();
-    return ClientDataSet1.Active();
+    try {
+        ClientDataSet1.Open();
+    } catch (const EDatabaseError& Error) {
+        Cs_MessageBox(TMsgKind::Error, Cs_Utf8ToSjis(Error.what()), mbOK);
+    }
+    if (!ClientDataSet1.Active()) return false;
+    DBGrid1->ApplyFieldWidths();
+    return true;
+}
+
+void TFormTblMntDbEx::LeaveClientDataSet()
+{
+    if (!ClientDataSet1.Active()) return;
+    DBGrid1->CommitEdit();
+    if (ClientDataSet1.State() == TDataSetState::dsInsert && !ClientDataSet1.Modified()) ClientDataSet1.Cancel();
+    else if (ClientDataSet1.State() != TDataSetState::dsBrowse) DbGridTry([this] { ClientDataSet1.Post(); });
+    const int Left = ClientDataSet1.ChangeCount();
+    if (Left == 0) return;
+    // Name the rows the database refused (a few; the count says how many).
+    std::string Details;
+    int Named = 0;
+    for (int Row = 0; Row < ClientDataSet1.RecordCount() && Named < 5; ++Row)
+        if (const TReconcileError* Error = ClientDataSet1.RowError(Row)) {
+            Details += "\r\n" + Error->Context + ": " + Error->Message;
+            ++Named;
+        }
+    Cs_MessageBox(TMsgKind::Warning,
+                  Cs_Utf8ToSjis("データベースに書き込めなかった変更が " + std::to_string(Left)
+                                + " 行あります。表示を閉じるため、これらの変更は破棄されます。" + Details),
+                  mbOK);
 }
 
 void TFormTblMntDbEx::CloseClientDataSet()
 {
+    LeaveClientDataSet();
     ClientDataSet1.Close();
     FExportPastEnd = false;
 }
 
 void TFormTblMntDbEx::NarrowWideFields()
 {
+    // The data set's fields too, for whatever reads the result's fields there.
+    for (int I = 0; I < SQLDataSet1.FieldCount(); ++I) {
+        TField& Field = SQLDataSet1.Fields(I);
+        Field.SetDisplayWidth(NarrowedDisplayWidth(Field.DisplayWidth()));
+    }
+    if (!ClientDataSet1.Active()) return;
     for (int I = 0; I < ClientDataSet1.FieldCount(); ++I) {
         TClientField& Field = ClientDataSet1.Fields(I);
         Field.SetDisplayWidth(NarrowedDisplayWidth(Field.DisplayWidth()));
     }
+    DataSource1->FieldsChanged();
+    DBGrid1->ApplyFieldWidths();
 }
 
 void TFormTblMntDbEx::DeleteCurrentRow()
 {
-    // The rows are not held yet: deleting the current one comes with the grid.
+    DBGrid1->CommitEdit();
+    DbGridTry([this] { ClientDataSet1.Delete(); });
+}
+
+void TFormTblMntDbEx::ClientDataSet1ReconcileError(const TReconcileError& Error)
+{
+    Cs_MessageBox(TMsgKind::Error, Cs_Utf8ToSjis(Error.Text()), mbOK);
+}
+
+void TFormTblMntDbEx::ClientDataSet1ApplyFailed(const TApplyResult& Result)
+{
+    Cs_MessageBox(TMsgKind::Error, Cs_Utf8ToSjis(Result.Message), mbOK);
 }

@@ -22,10 +22,12 @@ class QLabel;
 class QLayout;
 class QPushButton;
 class QSplitter;
-class QTableView;
 class QToolButton;
 class QWidget;
+class TClientDataSetModel;
 class TComboGrid;
+class TDBGrid;
+class TDBNavigator;
 class TMCCBoxEx;
 class TNumEdit;
 class TSpBtn2;
@@ -34,6 +36,7 @@ class TFormTblMntDbEx : public QMainWindow {
     Q_OBJECT
 public:
     explicit TFormTblMntDbEx(QWidget* Parent = nullptr);
+    ~TFormTblMntDbEx() override;
 
     // Controls, named as the rest of the system refers to them.
     QPushButton* ButtonFClose;
@@ -75,7 +78,8 @@ public:
     QLabel* LabelTime;
     QWidget* Panel3;
     QSplitter* Splitter1;
-    QTableView* DBGrid1;
+    TDBGrid* DBGrid1;
+    TDBNavigator* DBNavigator1;
     TComboGrid* ComboGrid1;
     QLabel* StatusPanel1;
     QLabel* StatusPanel2;
@@ -85,7 +89,8 @@ public:
     // connection of the connection module.
     TSQLDataSet SQLDataSet1;
     TSQLQuery SQLQuery1;
-    // The rows the grid shows: an editable copy of SQLDataSet1's result.
+    // The grid's rows: an editable copy of the result of SQLDataSet1 (after
+    // it: it goes first at the end). Every post and delete is applied at once.
     TClientDataSet ClientDataSet1;
 
     // The other screens, as the program body wires them.
@@ -120,6 +125,11 @@ public:
     void SpeedButtonRecDelClick();
     void SpBtnDecimalsClick(TSpBtn2* Sender);
     void CopyListToClip(TMCCBoxEx* Box);
+    // A row the database refused while the changes were applied: its
+    // message, a carriage return and its context.
+    void ClientDataSet1ReconcileError(const TReconcileError& Error);
+    // Applying failed as a whole; the changes stay in the log.
+    void ClientDataSet1ApplyFailed(const TApplyResult& Result);
 
     // ---- Column attribute grid, quick information, DROP script, exports ----
     // (formtblmntdbex_info.cpp, formtblmntdbex_export.cpp)
@@ -167,13 +177,19 @@ private:
     void MccBoxTablesKeyPress();
 
     // ---- The grid's data: ClientDataSet1 over SQLDataSet1 ------------------
+    // The grid, its navigator and the model between them and ClientDataSet1.
+    void BuildDataGrid(QWidget* Parent);
     // Opens ClientDataSet1 on the result SQLDataSet1 has just opened (its
     // CommandText is the statement) with PacketRecords rows per request
     // (BrowserPacketRecords, or BrowserAllRecords for all at once) and the
     // ReadOnly flag, and shows it in DBGrid1. True when a result is open.
     bool OpenClientDataSet(int PacketRecords, bool ReadOnly);
-    // Closes ClientDataSet1; the grid becomes empty.
+    // Closes ClientDataSet1 (after LeaveClientDataSet); the grid becomes empty.
     void CloseClientDataSet();
+    // Before the rows go: a row being edited is posted (an untouched
+    // inserted row dropped), and changes the database did not take are told
+    // to the user, so that nothing posted disappears without a word.
+    void LeaveClientDataSet();
     // Narrows every field of the open result wider than 20 characters to 15.
     void NarrowWideFields();
     // Deletes the current row of ClientDataSet1 (no confirmation) and applies it.
@@ -197,6 +213,8 @@ private:
     bool FExportPastEnd = false;
     int FExportEndRow = -1;
     int FExportEndCount = 0;
+
+    TClientDataSetModel* DataSource1 = nullptr;
 
     QLayout* FTopControls = nullptr;   // the rows of controls above the grid panel
     bool FShownOnce = false;

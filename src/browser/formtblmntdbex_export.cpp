@@ -10,6 +10,7 @@
 #include "cs_screen.h"
 #include "cs_sjis.h"
 #include "cs_ui.h"
+#include "dbgrid.h"
 #include "grid_export.h"
 #include "tnumedit.h"
 #include "tspbtn2.h"

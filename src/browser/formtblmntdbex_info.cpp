@@ -12,6 +12,7 @@
 #include "cs_screen.h"
 #include "cs_sjis.h"
 #include "cs_ui.h"
+#include "dbgrid.h"
 #include "tcombogrid.h"
 #include "tnumedit.h"
 #include "value_text.h"

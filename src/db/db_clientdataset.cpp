@@ -56,7 +56,22 @@ const char* const ApplyFailedText = "変更をデータベースに書き込め�
 
 } // namespace
 
-TClientDataSet::~TClientDataSet() = default;
+TClientDataSet::~TClientDataSet() { ReleaseSource(); }
+
+TCustomSQLDataSet* TClientDataSet::Feed() const
+{
+    if (Reader.Active()) return &Reader;
+    if (Source && Source->Active() && Source->GetCursorHeir() == &Reader) return Source;
+    return nullptr;
+}
+
+// Forgets the source's cursor: the source no longer hands it over, the
+// reader lets go of one it took.
+void TClientDataSet::ReleaseSource()
+{
+    if (Source && Source->GetCursorHeir() == &Reader) Source->SetCursorHeir(nullptr);
+    Reader.Close();
+}
 
 void TClientDataSet::SetDataSet(TCustomSQLDataSet* DataSet)
 {
@@ -80,6 +95,10 @@ void TClientDataSet::Open()
         Source->UseReadSession = true;
         Source->Open();
     }
+
+    ReleaseSource();
+    Reader.SetSQLConnection(Source->SQLConnection());
+    Source->SetCursorHeir(&Reader);
 
     if (Observer) Observer->AboutToReset();
     FieldList.clear();
@@ -110,6 +129,7 @@ void TClientDataSet::Open()
         State_ = TDataSetState::dsInactive;
         Rows.clear();
         Arena.Clear();
+        ReleaseSource();
         if (Observer) Observer->Reset();
         throw;
     }
@@ -125,6 +145,7 @@ void TClientDataSet::Close()
 {
     if (!Active()) return;
     if (Observer) Observer->AboutToReset();
+    ReleaseSource();
     State_ = TDataSetState::dsInactive;
     Rows.clear();
     Rows.shrink_to_fit();
@@ -151,32 +172,37 @@ void TClientDataSet::Close()
 
 bool TClientDataSet::CanFetchMore() const
 {
-    return Active() && !Fetched && !SourceFailed && Source && Source->Active();
+    return Active() && !Fetched && !SourceFailed && Feed();
 }
 
 int TClientDataSet::ReadRows(int Limit)
 {
-    if (!Source->Active()) return 0;
+    TCustomSQLDataSet* From = Feed();
+    if (!From) return 0;
     const int Columns = FieldCount();
     int Count = 0;
     try {
-        while ((Limit < 0 || Count < Limit) && !Source->Eof()) {
+        while ((Limit < 0 || Count < Limit) && !From->Eof()) {
             for (int I = 0; I < Columns; ++I) {
-                const TField& F = Source->Fields(I);
+                const TField& F = From->Fields(I);
                 TCellValue& Cell = Cells[static_cast<size_t>(I)];
                 Cell.Null = F.IsNull();
                 Cell.Value = Cell.Null ? std::string_view() : F.AsUtf8();
             }
             Rows.push_back(TRowSlot::Of(Arena.Store(Cells.data(), Columns)));
             ++Count;
-            Source->Next();
+            From->Next();
         }
     } catch (...) {
         // The cursor cannot go on after a failure; the rows read so far stay.
         SourceFailed = true;
         throw;
     }
-    if (Source->Eof()) Fetched = true;
+    if (From->Eof()) {
+        Fetched = true;
+        // Nothing more to read: no cursor needs to be kept for this result.
+        ReleaseSource();
+    }
     return Count;
 }
 

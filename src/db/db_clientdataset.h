@@ -23,6 +23,13 @@
 // Its cursor then never sees what the main session writes, and the changes
 // are written on the main session while the cursor is still open.
 //
+// The rows do not depend on the data set staying open: when the caller
+// closes it while rows are still to come, its cursor passes to a reader
+// inside the client data set (TCustomSQLDataSet::SetCursorHeir), and the
+// next packets come from there. Opening the data set again with another
+// statement does not touch the rows shown. Only closing the connection ends
+// the fetching (CanFetchMore is then false).
+//
 // ---- Rows and values --------------------------------------------------------
 //
 // Rows are numbered from 0 in the order shown; RecordCount is the number
@@ -330,6 +337,11 @@ private:
     void SetCurrent(int Row);
     void SetState(TDataSetState Value);
     TSQLConnection& Connection() const;
+    // The data set the next rows come from: the source while its cursor is
+    // the one opened, then the reader it was handed to; null when neither
+    // has it any more.
+    TCustomSQLDataSet* Feed() const;
+    void ReleaseSource();
     void LoadKey(TDbSession& Session);
     int ReadRows(int Limit);
     void LeaveRow(int& Target);
@@ -338,6 +350,7 @@ private:
     std::string ContextOf(const TChange& Change) const;
 
     TCustomSQLDataSet* Source = nullptr;
+    mutable TSQLDataSet Reader;   // takes the source's cursor when the source is closed
     TClientDataSetObserver* Observer = nullptr;
     TDataSetState State_ = TDataSetState::dsInactive;
     std::vector<TClientField> FieldList;

@@ -29,7 +29,7 @@ void TSQLConnection::Open()
 void TSQLConnection::Close()
 {
     if (!Session) return;
-    for (TCustomSQLDataSet* DataSet : DataSets) DataSet->Close();
+    for (TCustomSQLDataSet* DataSet : DataSets) DataSet->ConnectionClosing();
     ReadSession.reset();
     // An open transaction ends with the session, whose engine rolls it back.
     Session.reset();

@@ -127,9 +127,11 @@ void TCustomSQLDataSet::SetSQLConnection(TSQLConnection* Value)
     if (Connection) Connection->AttachDataSet(this);
 }
 
+void TCustomSQLDataSet::ConnectionClosing() { CloseCursor(false); }
+
 void TCustomSQLDataSet::ConnectionGone()
 {
-    Close();
+    CloseCursor(false);
     Connection = nullptr;
 }
 
@@ -164,12 +166,34 @@ void TCustomSQLDataSet::Open()
     FieldInIndex.clear();
 }
 
-void TCustomSQLDataSet::Close()
+void TCustomSQLDataSet::Close() { CloseCursor(true); }
+
+void TCustomSQLDataSet::CloseCursor(bool HandOver)
 {
+    TCustomSQLDataSet* Heir = CursorHeir;
+    CursorHeir = nullptr;
+    if (HandOver && Cursor && Heir && Heir != this && !Heir->Active() && Connection && Heir->Connection == Connection
+        && Connection->Connected())
+        Heir->TakeCursorFrom(*this);
     Cursor.reset();
     FieldList.clear();
     AtEnd = true;
     Empty = true;
+    IndexesLoaded = false;
+    Indexes.clear();
+    FieldInIndex.clear();
+}
+
+void TCustomSQLDataSet::TakeCursorFrom(TCustomSQLDataSet& Other)
+{
+    Close();
+    Cursor = std::move(Other.Cursor);
+    FieldList = std::move(Other.FieldList);
+    for (TField& F : FieldList) F.Owner = this;
+    OpenedSql = Other.OpenedSql;
+    UseReadSession = Other.UseReadSession;
+    AtEnd = Other.AtEnd;
+    Empty = Other.Empty;
     IndexesLoaded = false;
     Indexes.clear();
     FieldInIndex.clear();

@@ -119,8 +119,19 @@ public:
     // when the data set is closed or reads no single table.
     const std::vector<TIndexDef>& IndexDefs();
 
-    // Called by the connection when it is destroyed first.
+    // Called by the connection: when it closes (the cursor ends with its
+    // session, nothing is handed on) and when it is destroyed first.
+    void ConnectionClosing();
     void ConnectionGone();
+
+    // The data set that takes over the open cursor when this one is closed:
+    // the rows still to come, the fields and the position go on there, and
+    // this data set is closed as usual. Heir must be closed and on the same
+    // connection. One hand-over only: any Close clears the heir, and when
+    // the connection closes the cursor ends with it. The client data set
+    // uses this to go on fetching a result whose data set the window closes.
+    void SetCursorHeir(TCustomSQLDataSet* Heir) { CursorHeir = Heir; }
+    TCustomSQLDataSet* GetCursorHeir() const { return CursorHeir; }
 
     // The statement the open cursor runs, in UTF-8 as the driver got it;
     // empty when the data set is closed.
@@ -134,6 +145,8 @@ private:
     friend class TField;
     std::unique_ptr<TDbCursor> Prepare(bool OnReadSession);
     void LoadIndexDefs();
+    void CloseCursor(bool HandOver);
+    void TakeCursorFrom(TCustomSQLDataSet& Other);
 
     TSQLConnection* Connection = nullptr;
     std::unique_ptr<TDbCursor> Cursor;
@@ -146,6 +159,7 @@ private:
     bool IndexesLoaded = false;
     std::vector<TIndexDef> Indexes;
     std::vector<bool> FieldInIndex;
+    TCustomSQLDataSet* CursorHeir = nullptr;
 };
 
 // The statement lines of a query.

@@ -8,6 +8,7 @@
 #include "attribute_grid.h"
 #include "cs_qtext.h"
 #include "db_create.h"
+#include "dbgrid.h"
 #include "password_protect.h"
 #include "tcombogrid.h"
 #include "tnumedit.h"

@@ -131,6 +131,7 @@ TEST_F(TMainWindowTest, TableOpenSortsByTheKeyAndNarrowsWideFields)
     EXPECT_EQ(Main->SQLDataSet1.CommandText, "SELECT * FROM EMP ORDER BY DEPTNO,EMPNO DESC");
     ASSERT_TRUE(Main->ClientDataSetActive());
     // The statement ran: the first row is department 10's highest number.
+    ASSERT_GT(Main->ClientDataSet1.RecordCount(), 0);
     EXPECT_EQ(Main->ClientDataSet1.Value(0, Main->ClientDataSet1.FindField("EMPNO")->Index()), "7934");
     EXPECT_EQ(Main->ClientPacketRecords(), BrowserPacketRecords);
     EXPECT_FALSE(Main->ClientReadOnly());

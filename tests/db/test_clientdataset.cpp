@@ -107,6 +107,37 @@ TEST_F(ClientDataSetTest, FetchesPacketsOfFiftyOrEverythingAtOnce)
     }
 }
 
+TEST_F(ClientDataSetTest, RowsKeepComingWhenTheDataSetIsClosedOrReopened)
+{
+    // The window closes its data set before it asks for the next statement
+    // and keeps the result shown when the user cancels.
+    MakeTable(120);
+    OpenGrid("SELECT * FROM T ORDER BY K", 50);
+    Source.Close();
+    ASSERT_TRUE(Grid.CanFetchMore());
+    // The data set opened again with another statement changes nothing here.
+    ASSERT_TRUE(Cs_QueryOpenDbEx(Source, "SELECT * FROM T WHERE K > 100 ORDER BY K DESC"));
+    EXPECT_EQ(Grid.FetchMore(), 50);
+    Source.Close();
+    EXPECT_EQ(Grid.FetchMore(), 20);
+    EXPECT_TRUE(Grid.AllRowsFetched());
+    for (int R = 0; R < 120; ++R) ASSERT_EQ(Cell(R, "K"), std::to_string(R + 1));
+    // Still written back.
+    EditAndPost("K", "120", "NAME", "last");
+    TSecondUser Other(DbPath);
+    EXPECT_EQ(Other.Text("SELECT NAME FROM T WHERE K = 120"), "last");
+
+    // Closing the connection ends the fetching; nothing is read from a
+    // session that is gone.
+    OpenGrid("SELECT * FROM T ORDER BY K", 50);
+    Source.Close();
+    Module->SQLConnection1.Close();
+    EXPECT_FALSE(Grid.CanFetchMore());
+    EXPECT_EQ(Grid.FetchMore(), 0);
+    EXPECT_EQ(Grid.RecordCount(), 50);
+    Mirror.ExpectInStep();
+}
+
 TEST_F(ClientDataSetTest, ReadingAndWritingShareNoSession)
 {
     MakeTable(100);
