@@ -209,12 +209,15 @@ void TFormTblMntDbEx::BuildControls()
     CheckBoxIAuto = CheckBox(Central, "CheckBoxIAuto", "情報自動取出");
     CheckBoxIAuto->setChecked(true);
     SpeedButtonRecDel = SpeedButton(Central, "SpeedButtonRecDel", "削除(&D)");
+    LabelTime = Named<QLabel>(Central, "LabelTime");
 
     auto* Row2 = new QHBoxLayout;
     for (QPushButton* B : {ButtonMemo1, ButtonMemo2, ButtonMemo3, ButtonMemo4}) Row2->addWidget(B);
     Row2->addWidget(CheckBoxSpeed);
     Row2->addWidget(CheckBoxQuery);
     Row2->addWidget(CheckBoxIAuto);
+    Row2->addSpacing(16);
+    Row2->addWidget(LabelTime);   // three times side by side do not fit the export row
     Row2->addStretch();
     Row2->addWidget(SpeedButtonRecDel);
     Top->addLayout(Row2, 2, 0);
@@ -240,8 +243,6 @@ void TFormTblMntDbEx::BuildControls()
     LabelFirst->setText(U("開始"));
     NumEditFirst = Named<TNumEdit>(Central, "NumEditFirst");
     NumEditFirst->setMaximumWidth(100);
-    LabelTime = Named<QLabel>(Central, "LabelTime");
-    LabelTime->setMinimumWidth(70);
 
     auto* Row3 = new QHBoxLayout;
     for (QWidget* W : std::initializer_list<QWidget*>{Button10, SpeedButtonGetSimpleInf, SpeedButton4, SpeedButton3,
@@ -249,7 +250,7 @@ void TFormTblMntDbEx::BuildControls()
         Row3->addWidget(W);
     Row3->addStretch();
     for (QWidget* W : std::initializer_list<QWidget*>{BitBtnCopy, BitBtnExcelCopy, SpeedButtonDBCopy, SpeedButtonAbort,
-                                                      CheckBoxKensu, LabelFirst, NumEditFirst, LabelTime})
+                                                      CheckBoxKensu, LabelFirst, NumEditFirst})
         Row3->addWidget(W);
     Top->addLayout(Row3, 3, 0);
 

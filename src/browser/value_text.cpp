@@ -3,6 +3,7 @@
 #include "cs_formatsettings.h"
 #include "cs_sjis.h"
 #include "db_clientdataset.h"
+#include "grid_format.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -102,5 +103,13 @@ void FieldEditText(const TClientField& Field, bool Null, std::string_view Value,
         }
         return;
     }
-    Text.assign(Value);
+    // Dates, timestamps and numbers as the grid gives them for editing, so
+    // that what is exported reads as what the user sees.
+    switch (GridKindOf(Field.Description())) {
+    case TGridKind::Date:
+    case TGridKind::Timestamp:
+    case TGridKind::Integer:
+    case TGridKind::Number: Text = GridEditText(Field.Description(), Value); return;
+    default: Text.assign(Value); return;
+    }
 }

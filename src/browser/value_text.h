@@ -16,5 +16,6 @@ std::string FixedDecimalText(std::string_view Number, int Decimals, std::string_
 
 // The edit text of Value of Field (UTF-8): empty for NULL; a currency
 // field's amount with the program-wide currency decimals; binary values as
-// hexadecimal digits; every other value as the driver gave it.
+// hexadecimal digits; dates and other numbers as the grid's edit text
+// (grid_format.h); texts as they are.
 void FieldEditText(const TClientField& Field, bool Null, std::string_view Value, std::string& Text);

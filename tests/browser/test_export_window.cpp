@@ -6,6 +6,7 @@
 #include "screens_fixture.h"
 
 #include "attribute_grid.h"
+#include "cs_formatsettings.h"
 #include "cs_qtext.h"
 #include "db_create.h"
 #include "dbgrid.h"
@@ -532,6 +533,25 @@ TEST_F(TExportWindowTest, SaveDialogNameAndCancel)
     ExportWorkbook(Root + "/bare");
     EXPECT_EQ(ReadBack(Path).size(), 4u);
     EXPECT_FALSE(std::filesystem::exists(Root + "/bare"));
+    EXPECT_TRUE(Ui.Messages.empty());
+}
+
+TEST_F(TExportWindowTest, DatesAndNumbersAsTheGridShowsThemForEditing)
+{
+    // The values leave as the user reads them in the grid: a date at
+    // midnight without its time, numbers with the decimal separator of the
+    // format settings; texts keep their commas.
+    const TFormatSettings Saved = Cs_FormatSettings();
+    Cs_FormatSettings().DecimalSeparator = ',';
+    Exec("CREATE TABLE DAYS (ID NUMBER(4), RATE NUMBER, SEEN DATE, NOTE VARCHAR2(10))");
+    Exec("INSERT INTO DAYS VALUES (1, 0.5, TO_DATE('2024/01/05', 'YYYY/MM/DD'), '1,5')");
+    Exec("INSERT INTO DAYS VALUES (2, 12, TO_DATE('2024/12/31 23:59:59', 'YYYY/MM/DD HH24:MI:SS'), NULL)");
+    OpenPlain("DAYS");
+    Main->BitBtnCopy->click();
+    const std::string Expected =
+        ClipText({{"ID", "RATE", "SEEN", "NOTE"}, {"1", "0,5", "2024/01/05", "1,5"}, {"2", "12", "2024/12/31 23:59:59", ""}});
+    Cs_FormatSettings() = Saved;
+    EXPECT_EQ(Clipboard(), Expected);
     EXPECT_TRUE(Ui.Messages.empty());
 }
 
