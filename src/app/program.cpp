@@ -107,6 +107,20 @@ void TblMnt_CreateScreens()
     WireTableInfo();
 }
 
+void TblMnt_DeleteScreens()
+{
+    delete FormTblMntDbEx;   // the other screens are its children
+    FormTblMntDbEx = nullptr;
+    FormAlias = nullptr;
+    FormTblInf = nullptr;
+    FormMemo = nullptr;
+    FormSMake = nullptr;
+    FMAbout = nullptr;
+    FormDispFormat = nullptr;
+    delete DMInput;
+    DMInput = nullptr;
+}
+
 int TblMnt_Run(int argc, char** argv)
 {
     int ExitCode = 0;
@@ -134,6 +148,9 @@ int TblMnt_Run(int argc, char** argv)
         FormTblMntDbEx->setGeometry(Screen->availableGeometry());
     FormTblMntDbEx->showMaximized();
     const int Result = QApplication::exec();
+    // The connections close with their module, so the database files are
+    // left whole, without their write-ahead log beside them.
+    TblMnt_DeleteScreens();
     Cs_SetUiService(nullptr);
     return Result;
 }

@@ -6,6 +6,8 @@
 #include <QCheckBox>
 #include <filesystem>
 
+#include "db_create.h"
+#include "password_protect.h"
 #include "tmccboxex.h"
 
 namespace fs = std::filesystem;
@@ -129,4 +131,28 @@ TEST_F(TStartupTest, ScreensCreatedHiddenWithTheirTitles)
             EXPECT_EQ(Screen->windowTitle(), QString::fromUtf8(Title));
         }
     }
+}
+
+TEST_F(TStartupTest, ProgramEndClosesTheDatabaseWithAnOpenTable)
+{
+    // A table open in the grid holds a read session beside the main one;
+    // at the end both close, so the file is left without its write-ahead
+    // log and its shared-memory index beside it.
+    const std::string Db = Root + "/end.db";
+    Db_CreateDatabase(Db, "scott", "tiger", TPasswordCost::Minimal);
+    CreateScreens();
+    ASSERT_TRUE(DMInput->DbExConnect("sqlite:" + Db, "scott", "tiger"));
+    {
+        TSQLQuery Query(&DMInput->SQLConnection1);
+        Query.SQL.Add("CREATE TABLE T (ID NUMBER(4))");
+        Query.ExecSQL();
+    }
+    FormTblMntDbEx->MCCBoxExTblNames->SetText("T");
+    FormTblMntDbEx->ButtonOpen->click();
+    ASSERT_TRUE(FormTblMntDbEx->ClientDataSet1.Active());
+    ASSERT_TRUE(fs::exists(Db + "-wal"));
+    FormTblMntDbEx->close();
+    DeleteScreens();
+    EXPECT_FALSE(fs::exists(Db + "-wal"));
+    EXPECT_FALSE(fs::exists(Db + "-shm"));
 }

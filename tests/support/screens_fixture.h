@@ -58,19 +58,7 @@ protected:
 
     void CreateScreens() { TblMnt_CreateScreens(); }
 
-    void DeleteScreens()
-    {
-        delete FormTblMntDbEx;   // the other screens are its children
-        FormTblMntDbEx = nullptr;
-        FormAlias = nullptr;
-        FormTblInf = nullptr;
-        FormMemo = nullptr;
-        FormSMake = nullptr;
-        FMAbout = nullptr;
-        FormDispFormat = nullptr;
-        delete DMInput;
-        DMInput = nullptr;
-    }
+    void DeleteScreens() { TblMnt_DeleteScreens(); }
 
     // A settings file under the base path (created with its folder).
     std::string SettingsFile(const std::string& Name) const { return Base + "/ENV/" + Name; }
