@@ -3,6 +3,7 @@
 
 #include "cs_com6b.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -86,32 +87,32 @@ struct TDocLine {
 
 // The lines of a file's content (after its header) in text mode, written out
 // from the documented reader: 4-byte pieces counted from the end of the
-// header, each cut at its first NUL byte; a CR ends a line and an LF right
-// after it is consumed (looked up in the next piece when the CR ends its
-// piece); an LF after anything else is dropped; a last line without a line
-// end is delivered when it holds a byte.
+// header, each cut at its first NUL byte; a CR or an LF ends a line, and an
+// LF right after a CR belongs to that CR (looked up in the next piece when
+// the CR ends its piece's text; a next piece that starts with a NUL has no
+// such byte); a last line without a line end is delivered when it holds a
+// byte.
 inline std::vector<TDocLine> DocumentedTextLines(const std::string& Content)
 {
-    std::string Bytes;  // the bytes the pieces deliver, NUL cuts applied
-    for (size_t P = 0; P < Content.size(); P += 4) {
-        const std::string Piece = Content.substr(P, 4);
-        Bytes += Piece.substr(0, Piece.find('\0'));
-    }
     std::vector<TDocLine> Lines;
     std::string Line;
     bool AfterCr = false;
-    for (char C : Bytes) {
-        if (C == '\n' && AfterCr) {
-            AfterCr = false;
-            continue;
-        }
-        AfterCr = false;
-        if (C == '\r') {
-            Lines.push_back({Line, true});
-            Line.clear();
-            AfterCr = true;
-        } else if (C != '\n') {
-            Line.push_back(C);
+    for (size_t P = 0; P < Content.size(); P += 4) {
+        std::string Piece = Content.substr(P, 4);
+        Piece.resize(std::min(Piece.size(), Piece.find('\0')));
+        if (Piece.empty()) AfterCr = false;  // the looked-up piece had no byte
+        for (char C : Piece) {
+            if (C == '\n' && AfterCr) {
+                AfterCr = false;
+                continue;
+            }
+            AfterCr = C == '\r';
+            if (C == '\r' || C == '\n') {
+                Lines.push_back({Line, true});
+                Line.clear();
+            } else {
+                Line.push_back(C);
+            }
         }
     }
     if (!Line.empty()) Lines.push_back({Line, false});

@@ -3,6 +3,7 @@
 #include "cs_com6b.h"
 #include "cs_globals.h"
 #include "cs_native.h"
+#include "cs_sjis.h"
 
 #include <cerrno>
 #include <cstdlib>
@@ -101,13 +102,13 @@ TAppSetupResult App_SetupSettingsFolder(const std::string& Base)
     std::filesystem::create_directories(Native + "/ENV", Ec);
     if (Ec || !std::filesystem::is_directory(Native + "/ENV")) {
         R.Ok = false;
-        std::string Reason = Ec ? Ec.message() : std::string("not a folder");
-        R.Message = std::string(MsgCannotCreate) + App_SettingsFile(Base, "\\ENV\\") + ": " + Cs_FromNative(Reason) + ")";
+        const std::string Reason = Ec ? Cs_SystemErrorText(Ec.value()) : Cs_Utf8ToSjis("フォルダーではありません");
+        R.Message = std::string(MsgCannotCreate) + App_SettingsFile(Base, "\\ENV\\") + ": " + Reason + ")";
         return R;
     }
     if (::chdir(Native.c_str()) != 0) {
         R.Ok = false;
-        R.Message = std::string(MsgCannotEnter) + Base + ": " + Cs_FromNative(std::strerror(errno)) + ")";
+        R.Message = std::string(MsgCannotEnter) + Base + ": " + Cs_SystemErrorText(errno) + ")";
         return R;
     }
     return R;

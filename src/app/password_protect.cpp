@@ -2,8 +2,10 @@
 
 #include "appsettings.h"
 #include "cs_native.h"
+#include "cs_sjis.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
@@ -23,7 +25,7 @@ constexpr size_t KeyBytes = crypto_secretbox_KEYBYTES;
 void InitSodium()
 {
     static const int Rc = sodium_init();  // 0 first time, 1 when already done, -1 on failure
-    if (Rc < 0) throw TPasswordError("libsodium cannot be initialised");
+    if (Rc < 0) throw TPasswordError("libsodium cannot be initialised", TKeyFileProblem::NoLibrary, std::string());
 }
 
 // Holds a key and wipes it when it goes.
@@ -57,26 +59,47 @@ bool ReadAll(int Fd, unsigned char* Dst, size_t Size, size_t& Got)
     return N >= 0;
 }
 
-// Reads the key file. Returns an empty text on success, else the reason.
-// Missing is set when the file does not exist.
-std::string LoadKey(const std::string& KeyFile, TKey& Key, bool& Missing)
+// What is wrong with the key file, when anything is.
+struct TKeyProblem {
+    TKeyFileProblem Kind = TKeyFileProblem::None;
+    std::string What;
+    int Err = 0;
+    unsigned Mode = 0;
+    explicit operator bool() const { return Kind != TKeyFileProblem::None; }
+};
+
+TKeyProblem SystemProblem(const std::string& What, int Err) { return {TKeyFileProblem::SystemError, Errno(What, Err), Err, 0}; }
+
+[[noreturn]] void Raise(const TKeyProblem& Problem, const std::string& KeyFile)
 {
-    Missing = false;
+    throw TPasswordError(Problem.What, Problem.Kind, KeyFile, Problem.Err, Problem.Mode);
+}
+
+// Reads the key file into Key.
+TKeyProblem LoadKey(const std::string& KeyFile, TKey& Key)
+{
     int Fd = ::open(KeyFile.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
     if (Fd < 0) {
-        if (errno == ENOENT) Missing = true;
-        return Errno("key file " + KeyFile, errno);
+        const int Err = errno;
+        if (Err == ENOENT) return {TKeyFileProblem::Missing, Errno("key file " + KeyFile, Err), Err, 0};
+        struct stat Link;
+        if (Err == ELOOP && ::lstat(KeyFile.c_str(), &Link) == 0 && S_ISLNK(Link.st_mode))
+            return {TKeyFileProblem::SymbolicLink, "key file " + KeyFile + " is a symbolic link", 0, 0};
+        return SystemProblem("key file " + KeyFile, Err);
     }
     struct stat St;
-    std::string Problem;
-    if (::fstat(Fd, &St) != 0) Problem = Errno("key file " + KeyFile, errno);
-    else if (!S_ISREG(St.st_mode)) Problem = "key file " + KeyFile + " is not a regular file";
-    else if (St.st_uid != ::geteuid()) Problem = "key file " + KeyFile + " belongs to another user";
-    else if ((St.st_mode & 077) != 0) Problem = "key file " + KeyFile + " is readable by others (mode must be 0600)";
-    if (Problem.empty()) {
+    TKeyProblem Problem;
+    if (::fstat(Fd, &St) != 0) Problem = SystemProblem("key file " + KeyFile, errno);
+    else if (!S_ISREG(St.st_mode)) Problem = {TKeyFileProblem::NotRegular, "key file " + KeyFile + " is not a regular file", 0, 0};
+    else if (St.st_uid != ::geteuid())
+        Problem = {TKeyFileProblem::OtherOwner, "key file " + KeyFile + " belongs to another user", 0, 0};
+    else if ((St.st_mode & 077) != 0)
+        Problem = {TKeyFileProblem::OpenToOthers, "key file " + KeyFile + " is readable by others (mode must be 0600)", 0,
+                   static_cast<unsigned>(St.st_mode & 0777)};
+    if (!Problem) {
         size_t Got = 0;
-        if (!ReadAll(Fd, Key.Bytes, KeyBytes, Got)) Problem = Errno("key file " + KeyFile, errno);
-        else if (Got != KeyBytes) Problem = "key file " + KeyFile + " has the wrong size";
+        if (!ReadAll(Fd, Key.Bytes, KeyBytes, Got)) Problem = SystemProblem("key file " + KeyFile, errno);
+        else if (Got != KeyBytes) Problem = {TKeyFileProblem::WrongSize, "key file " + KeyFile + " has the wrong size", 0, 0};
     }
     ::close(Fd);
     return Problem;
@@ -95,17 +118,18 @@ void SyncFolder(const std::string& Dir)
 // key file's key ends up in Key. Throws TPasswordError.
 void CreateOrLoadKey(const std::string& KeyFile, TKey& Key)
 {
-    bool Missing = false;
-    std::string Problem = LoadKey(KeyFile, Key, Missing);
-    if (Problem.empty()) return;
-    if (!Missing) throw TPasswordError(Problem);
+    TKeyProblem Problem = LoadKey(KeyFile, Key);
+    if (!Problem) return;
+    if (Problem.Kind != TKeyFileProblem::Missing) Raise(Problem, KeyFile);
 
     const std::filesystem::path Dir = std::filesystem::path(KeyFile).parent_path();
     if (!Dir.empty()) {
         std::error_code Ec;
         const bool Existed = std::filesystem::exists(Dir, Ec);
         std::filesystem::create_directories(Dir, Ec);
-        if (Ec) throw TPasswordError("cannot create the folder " + Dir.string() + ": " + Ec.message());
+        if (Ec)
+            throw TPasswordError("cannot create the folder " + Dir.string() + ": " + Ec.message(),
+                                 TKeyFileProblem::SystemError, KeyFile, Ec.value());
         if (!Existed) ::chmod(Dir.c_str(), 0700);
     }
 
@@ -117,30 +141,30 @@ void CreateOrLoadKey(const std::string& KeyFile, TKey& Key)
     for (int Attempt = 0; Attempt < 100 && Fd < 0; ++Attempt) {
         Temp = KeyFile + ".tmp" + std::to_string(::getpid()) + "_" + std::to_string(Rd() % 1000000);
         Fd = ::open(Temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-        if (Fd < 0 && errno != EEXIST) throw TPasswordError(Errno("cannot create the key file " + KeyFile, errno));
+        if (Fd < 0 && errno != EEXIST) Raise(SystemProblem("cannot create the key file " + KeyFile, errno), KeyFile);
     }
-    if (Fd < 0) throw TPasswordError("cannot create the key file " + KeyFile + ": no temporary name is free");
-    auto Abandon = [&](const std::string& Reason) {
+    if (Fd < 0) Raise(SystemProblem("cannot create the key file " + KeyFile, EEXIST), KeyFile);
+    auto Abandon = [&](int Err) {
         ::close(Fd);
         ::unlink(Temp.c_str());
-        throw TPasswordError("cannot create the key file " + KeyFile + ": " + Reason);
+        Raise(SystemProblem("cannot create the key file " + KeyFile, Err), KeyFile);
     };
-    if (::fchmod(Fd, 0600) != 0) Abandon(std::strerror(errno));
-    if (!Cs_WriteAllAndSync(Fd, reinterpret_cast<const char*>(Fresh.Bytes), KeyBytes)) Abandon(std::strerror(errno));
+    if (::fchmod(Fd, 0600) != 0) Abandon(errno);
+    if (!Cs_WriteAllAndSync(Fd, reinterpret_cast<const char*>(Fresh.Bytes), KeyBytes)) Abandon(errno);
     if (::close(Fd) != 0) {
         int Err = errno;
         ::unlink(Temp.c_str());
-        throw TPasswordError(Errno("cannot create the key file " + KeyFile, Err));
+        Raise(SystemProblem("cannot create the key file " + KeyFile, Err), KeyFile);
     }
     // link() publishes the complete file under its name, and fails when
     // another program was faster: then its key is the one to use.
     const int Linked = ::link(Temp.c_str(), KeyFile.c_str());
     const int LinkErr = errno;
     ::unlink(Temp.c_str());
-    if (Linked != 0 && LinkErr != EEXIST) throw TPasswordError(Errno("cannot create the key file " + KeyFile, LinkErr));
+    if (Linked != 0 && LinkErr != EEXIST) Raise(SystemProblem("cannot create the key file " + KeyFile, LinkErr), KeyFile);
     SyncFolder(Dir.empty() ? std::string(".") : Dir.string());
-    Problem = LoadKey(KeyFile, Key, Missing);
-    if (!Problem.empty()) throw TPasswordError(Problem);
+    Problem = LoadKey(KeyFile, Key);
+    if (Problem) Raise(Problem, KeyFile);
 }
 
 } // namespace
@@ -160,7 +184,8 @@ bool App_IsProtectedPassword(const std::string& Stored)
 std::string App_ProtectPassword(const std::string& Plain, const std::string& KeyFile)
 {
     if (Plain.empty()) return std::string();
-    if (KeyFile.empty()) throw TPasswordError("no configuration folder for the key file");
+    if (KeyFile.empty())
+        throw TPasswordError("no configuration folder for the key file", TKeyFileProblem::NoConfigFolder, KeyFile);
     InitSodium();
     TKey Key;
     CreateOrLoadKey(KeyFile, Key);
@@ -206,9 +231,7 @@ TUnprotectResult App_UnprotectPassword(const std::string& Stored, const std::str
         return Failed("the protected password is damaged (too short)");
     if (KeyFile.empty()) return Failed("no configuration folder for the key file");
     TKey Key;
-    bool Missing = false;
-    std::string Problem = LoadKey(KeyFile, Key, Missing);
-    if (!Problem.empty()) return Failed(Problem);
+    if (const TKeyProblem Problem = LoadKey(KeyFile, Key)) return Failed(Problem.What);
 
     const size_t PlainLen = BoxLen - crypto_secretbox_NONCEBYTES - crypto_secretbox_MACBYTES;
     std::string Plain(PlainLen, '\0');
@@ -217,4 +240,40 @@ TUnprotectResult App_UnprotectPassword(const std::string& Stored, const std::str
         return Failed("the protected password cannot be decrypted with the key file " + KeyFile);
     R.Password = std::move(Plain);
     return R;
+}
+
+std::string App_KeyFileProblemText(const TPasswordError& Error)
+{
+    const std::string File = Cs_FromNative(Error.KeyFile());
+    const std::string Quoted = "\"" + File + "\"";
+    auto J = [](const char* Utf8) { return Cs_Utf8ToSjis(Utf8); };
+    const std::string NewKey = J("次に保存するとき新しい鍵が作られます（保存済みのパスワードは入力し直しになります）。");
+    switch (Error.Problem()) {
+    case TKeyFileProblem::None:
+        break;
+    case TKeyFileProblem::NoConfigFolder:
+        return J("鍵ファイルを置く設定フォルダーがありません。\r\n環境変数 HOME か XDG_CONFIG_HOME を設定して下さい。");
+    case TKeyFileProblem::Missing:
+        return J("鍵ファイル ") + File + J(" がありません。");
+    case TKeyFileProblem::SymbolicLink:
+        return J("鍵ファイル ") + File + J(" はシンボリックリンクです。\r\nリンクを削除して下さい（rm ") + Quoted + J("）。") + NewKey;
+    case TKeyFileProblem::NotRegular:
+        return J("鍵ファイル ") + File + J(" は通常のファイルではありません。\r\nこれを取り除いて下さい。") + NewKey;
+    case TKeyFileProblem::OtherOwner:
+        return J("鍵ファイル ") + File + J(" は別のユーザーのものです。\r\n所有者を直すか（chown 自分のユーザー名 ") +
+               Quoted + J("）、このファイルを削除して下さい。") + NewKey;
+    case TKeyFileProblem::OpenToOthers: {
+        char Mode[8];
+        std::snprintf(Mode, sizeof Mode, "%04o", Error.Mode());
+        return J("鍵ファイル ") + File + J(" は本人以外も読める設定です（アクセス権 ") + Mode +
+               J("）。\r\n本人だけが読み書きできるようにして下さい（chmod 600 ") + Quoted + J("）。");
+    }
+    case TKeyFileProblem::WrongSize:
+        return J("鍵ファイル ") + File + J(" が壊れています（大きさが正しくありません）。\r\nこのファイルを削除して下さい。") + NewKey;
+    case TKeyFileProblem::SystemError:
+        return J("鍵ファイル ") + File + J(" を使えません。\r\n") + Cs_SystemErrorText(Error.ErrorNumber());
+    case TKeyFileProblem::NoLibrary:
+        return J("暗号ライブラリ libsodium を初期化できません。");
+    }
+    return Cs_FromNative(Error.what());
 }

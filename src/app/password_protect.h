@@ -17,6 +17,7 @@
 #pragma once
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 extern const char* const PasswordMarker;  // "{TBLMNT-SB1}"
 
@@ -24,10 +25,43 @@ extern const char* const PasswordMarker;  // "{TBLMNT-SB1}"
 // path). Empty when there is no configuration folder.
 std::string App_PasswordKeyFile();
 
+// What is wrong with the key file (or what else kept the key from use).
+enum class TKeyFileProblem {
+    None,
+    NoConfigFolder,  // neither XDG_CONFIG_HOME nor HOME gives a folder
+    Missing,         // the key file does not exist (only when reading)
+    SymbolicLink,    // the name is a symbolic link
+    NotRegular,      // a folder, a device, a pipe
+    OtherOwner,      // belongs to another user
+    OpenToOthers,    // group or others have rights (mode must be 0600)
+    WrongSize,       // not the size of a key: damaged
+    SystemError,     // the system refused (ErrorNumber says why)
+    NoLibrary,       // libsodium cannot start
+};
+
 class TPasswordError : public std::runtime_error {
 public:
-    using std::runtime_error::runtime_error;
+    // What: an English text for logs; the fields describe the problem.
+    TPasswordError(const std::string& What, TKeyFileProblem Problem, std::string KeyFile, int ErrorNumber = 0,
+                   unsigned Mode = 0)
+        : std::runtime_error(What), Kind(Problem), File(std::move(KeyFile)), Errno(ErrorNumber), FileMode(Mode)
+    {
+    }
+    TKeyFileProblem Problem() const { return Kind; }
+    const std::string& KeyFile() const { return File; }  // native (UTF-8) path
+    int ErrorNumber() const { return Errno; }
+    unsigned Mode() const { return FileMode; }
+
+private:
+    TKeyFileProblem Kind;
+    std::string File;
+    int Errno;
+    unsigned FileMode;
 };
+
+// The message for a key file problem (Shift-JIS, Japanese): what is wrong
+// with which file and how to mend it.
+std::string App_KeyFileProblemText(const TPasswordError& Error);
 
 // The protected form of Plain (Shift-JIS bytes). An empty password stays
 // empty. Creates the key file when it does not exist. Throws TPasswordError
@@ -37,7 +71,7 @@ std::string App_ProtectPassword(const std::string& Plain, const std::string& Key
 struct TUnprotectResult {
     std::string Password;  // empty when Error
     bool Error = false;
-    std::string Reason;    // ASCII, when Error
+    std::string Reason;    // English, for logs, when Error
 };
 
 // The password held by Stored: Stored itself when it carries no marker.

@@ -106,6 +106,7 @@ int TblMnt_Run(int argc, char** argv)
     TTblMntApplication Application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("TblMnt"));
     InstallJapaneseFontSubstitutes();
+    InstallQtJapaneseTranslations();
     TQtUiService Ui;
     Cs_SetUiService(&Ui);
 

@@ -9,7 +9,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <exception>
 
 void App_RememberLogin(const std::string& Alias, const std::string& User, const std::string& Password)
 {
@@ -42,8 +41,12 @@ bool App_HandleRememberLogin(int argc, char** argv, int& ExitCode)
     }
     try {
         App_RememberLogin(Cs_Utf8ToSjis(argv[2]), Cs_Utf8ToSjis(argv[4]), Cs_Utf8ToSjis(Password));
-    } catch (const std::exception& Error) {
-        std::fprintf(stderr, "tblmnt: cannot remember the login: %s\n", Error.what());
+    } catch (const TIniWriteError& Error) {
+        std::fprintf(stderr, "tblmnt: cannot remember the login:\n%s\n", Cs_SjisToUtf8(Error.what()).c_str());
+        ExitCode = 1;
+        return true;
+    } catch (const TPasswordError& Error) {
+        std::fprintf(stderr, "tblmnt: cannot remember the login:\n%s\n", Cs_SjisToUtf8(App_KeyFileProblemText(Error)).c_str());
         ExitCode = 1;
         return true;
     }

@@ -6,7 +6,6 @@
 #include "cs_sjis.h"
 
 #include <algorithm>
-#include <exception>
 
 namespace {
 
@@ -21,8 +20,8 @@ void TryWrite(std::vector<std::string>& Failed, const std::string& File, const c
               const std::string& Value)
 {
     try {
-        if (!Cs_IniWrite(File, Section, Key, Value)) NoteFailure(Failed, File);
-    } catch (const std::exception&) {
+        Cs_IniWrite(File, Section, Key, Value);
+    } catch (const TIniWriteError&) {
         NoteFailure(Failed, File);
     }
 }

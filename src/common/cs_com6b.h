@@ -37,7 +37,15 @@ void Cs_AddItem(const std::string& Text, std::vector<std::string>& List);
 inline bool Cs_IsLeadByte(unsigned char B) { return (B >= 0x81 && B <= 0x9F) || (B >= 0xE0 && B <= 0xFC); }
 
 // ---- Text files ------------------------------------------------------------
+// The handle of a text file. It owns its file: a record that goes out of
+// scope without Cs_FTClose closes the file quietly, and it cannot be copied
+// (two copies would close one file twice).
 struct TFS_Inf {
+    TFS_Inf() = default;
+    ~TFS_Inf();
+    TFS_Inf(const TFS_Inf&) = delete;
+    TFS_Inf& operator=(const TFS_Inf&) = delete;
+
     int32_t RecLen = 0;        // 0: text lines; above 0: fixed-length records
     std::string FileName;
     int32_t HeaderLen = 0;     // bytes skipped at open
@@ -57,8 +65,10 @@ struct TFS_Inf {
     int64_t PieceOffset = 0;   // offset of Buffer[0], counted from the end of the header
     size_t BufferEnd = 0;      // bytes of Buffer that hold file data
     int64_t DropUntil = 0;     // text mode: bytes before this offset are dropped (rest of a piece after a NUL)
-    size_t NextCr = SIZE_MAX;  // text mode: index in Buffer of the next CR / NUL at or after BufferPos
-    size_t NextNul = SIZE_MAX; // (BufferEnd: none in the buffer; SIZE_MAX: not searched yet)
+    size_t NextCr = SIZE_MAX;  // text mode: index in Buffer of the next CR / LF / NUL at or after BufferPos
+    size_t NextLf = SIZE_MAX;  // (BufferEnd: none in the buffer; SIZE_MAX: not searched yet)
+    size_t NextNul = SIZE_MAX;
+    int64_t CrLfAt = -1;       // text mode: offset where an LF still belongs to the CR that ended the last line
 };
 int Cs_FTOpen(TFS_Inf& F);
 int Cs_FTRead(TFS_Inf& F);
@@ -71,13 +81,23 @@ std::string Cs_AddPathDelim(const std::string& Directory);
 
 // ---- Settings files ----------------------------------------------------------
 std::string Cs_IniRead(const std::string& FileName, const std::string& Section, const std::string& Key, const std::string& Default);
-bool Cs_IniWrite(const std::string& FileName, const std::string& Section, const std::string& Key, const std::string& Value);
-// Raised by Cs_IniWrite when the value cannot be written (folder missing or
+// Returns true once the value is written. Every failure (folder missing or
 // write-protected, disk full, a section, key or value that an INI line cannot
-// hold). what() is Shift-JIS: an ASCII explanation and the file name.
+// hold) is raised as TIniWriteError, never returned as false: the exception
+// is the one error channel.
+bool Cs_IniWrite(const std::string& FileName, const std::string& Section, const std::string& Key, const std::string& Value);
+// what() is the whole message in Shift-JIS, ready for an error box:
+// "*E:設定ファイルに書き込めません。(" + file name + ")", a line break and
+// the reason (the program's own words, or the system's text converted).
 class TIniWriteError : public std::runtime_error {
 public:
-    using std::runtime_error::runtime_error;
+    TIniWriteError(const std::string& FileName, const std::string& Reason);
+    const std::string& FileName() const { return File; }
+    const std::string& Reason() const { return Why; }
+
+private:
+    std::string File;
+    std::string Why;
 };
 
 // ---- Dates and numbers -------------------------------------------------------

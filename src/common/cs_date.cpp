@@ -92,14 +92,6 @@ void CivilFromDays(int64_t Z, int& Y, int& M, int& D)
 
 constexpr int64_t kEpochOffset = 25569; // days from 1899-12-30 to 1970-01-01
 
-bool IsLeap(int Y) { return (Y % 4 == 0 && Y % 100 != 0) || Y % 400 == 0; }
-
-int DaysInMonth(int Y, int M)
-{
-    static const int Days[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    return M == 2 && IsLeap(Y) ? 29 : Days[M - 1];
-}
-
 std::string Num(int Value, int Width)
 {
     char Buf[32];
@@ -265,16 +257,6 @@ TDateOrder DateOrderOf(const std::string& Format)
 
 int CurrentYear() { return Cs_DecodeDateTime(Cs_ClockNow()).Year; }
 
-// Oracle RR completion of a year written with one or two digits.
-int CompleteTwoDigitYear(int YY)
-{
-    const int Now = CurrentYear();
-    const int Century = Now / 100 * 100;
-    const bool NowLow = Now % 100 < 50;
-    if (YY < 50) return NowLow ? Century + YY : Century + 100 + YY;
-    return NowLow ? Century - 100 + YY : Century + YY;
-}
-
 bool ReadDate(const std::string& S, double& Out)
 {
     const TFormatSettings& FS = Cs_FormatSettings();
@@ -292,7 +274,7 @@ bool ReadDate(const std::string& S, double& Out)
         case TDateOrder::DMY: Y = N3; YearLen = L3; M = N2; D = N1; break;
         case TDateOrder::YMD: Y = N1; YearLen = L1; M = N2; D = N3; break;
         }
-        if (YearLen <= 2) Y = CompleteTwoDigitYear(Y);
+        if (YearLen <= 2) Y = Cs_CompleteTwoDigitYear(Y, CurrentYear());
     } else {
         Y = CurrentYear();
         if (Order == TDateOrder::DMY) { D = N1; M = N2; }
@@ -361,9 +343,26 @@ std::atomic<int64_t> g_PageCounter{0};
 
 // ---- calendar helpers --------------------------------------------------------
 
+bool Cs_IsLeapYear(int Y) { return (Y % 4 == 0 && Y % 100 != 0) || Y % 400 == 0; }
+
+int Cs_DaysInMonth(int Y, int M)
+{
+    static const int Days[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    if (M < 1 || M > 12) return 0;
+    return M == 2 && Cs_IsLeapYear(Y) ? 29 : Days[M - 1];
+}
+
+int Cs_CompleteTwoDigitYear(int TwoDigits, int CurrentYear)
+{
+    const int Century = CurrentYear / 100 * 100;
+    const bool NowLow = CurrentYear % 100 < 50;
+    if (TwoDigits < 50) return NowLow ? Century + TwoDigits : Century + 100 + TwoDigits;
+    return NowLow ? Century - 100 + TwoDigits : Century + TwoDigits;
+}
+
 bool Cs_TryEncodeDate(int Year, int Month, int Day, double& Out)
 {
-    if (Year < 1 || Year > 9999 || Month < 1 || Month > 12 || Day < 1 || Day > DaysInMonth(Year, Month)) return false;
+    if (Year < 1 || Year > 9999 || Month < 1 || Month > 12 || Day < 1 || Day > Cs_DaysInMonth(Year, Month)) return false;
     Out = static_cast<double>(DaysFromCivil(Year, Month, Day) + kEpochOffset);
     return true;
 }

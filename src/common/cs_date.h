@@ -23,6 +23,15 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// The calendar, one copy for the whole program (the embedded database's
+// Oracle functions use it too).
+bool Cs_IsLeapYear(int Year);
+// Days of Month (1..12) in Year.
+int Cs_DaysInMonth(int Year, int Month);
+// Oracle's RR rule: a year written with one or two digits (0..99), completed
+// to the year of that number nearest CurrentYear's half-century.
+int Cs_CompleteTwoDigitYear(int TwoDigits, int CurrentYear);
+
 // Day count of a calendar date; false (and Out unchanged) when the date does
 // not exist or lies outside years 1..9999.
 bool Cs_TryEncodeDate(int Year, int Month, int Day, double& Out);

@@ -13,18 +13,19 @@
 // - "File exists" means what the Windows test meant: the name exists and is
 //   not a directory.
 //
-// Cs_FTRead, text mode. The reader works on 4-byte pieces, cuts each piece
-// at its first NUL byte, ends a line at CR, consumes an LF directly after a CR
-// (peeking into the next piece when the CR ends its piece) and drops every
-// other LF. An LF after a CR and a lone LF thus have the same effect (neither
-// gives a byte, neither ends a line), so the lines are exactly: the bytes of
-// the file after the header, with each NUL and the rest of its 4-byte piece
-// (pieces counted from the end of the header) removed and every LF removed,
-// split at each CR (status 0); the bytes after the last CR, when there are
-// any, form a last line with status -1; then -2 with status -3. This file
-// reads the file in large blocks and produces exactly that, with memchr scans
-// instead of a byte loop. tests/common/test_file.cpp checks it against a
-// literal 4-byte-piece reader on many generated files.
+// Cs_FTRead, text mode. The reader works on 4-byte pieces (counted from the
+// end of the header) and cuts each piece at its first NUL byte. A CR ends a
+// line and consumes an LF that directly follows it (peeking into the next
+// piece when the CR ends its piece's text); an LF that does not follow a CR
+// ends a line too: on Linux nearly every text file ends its lines with LF
+// alone (a tnsnames.ora written by the Oracle client, a script made by a
+// Linux tool), and reading such a file as one line would lose every line of
+// it. Files the program writes keep CR LF. A line ended either way has status
+// 0; the bytes after the last line end, when there are any, form a last line
+// with status -1; then -2 with status -3. This file reads the file in large
+// blocks and produces exactly that, with memchr scans instead of a byte loop.
+// tests/common/test_file.cpp checks it against a literal 4-byte-piece reader
+// on many generated files.
 #include "cs_com6b.h"
 #include "cs_message.h"
 #include "cs_native.h"
@@ -106,7 +107,7 @@ TFill Fill(TFS_Inf& F)
     if (F.Buffer.size() < BlockSize) F.Buffer.resize(BlockSize);
     F.PieceOffset += static_cast<int64_t>(F.BufferEnd);
     F.BufferPos = F.BufferEnd = 0;
-    F.NextCr = F.NextNul = SIZE_MAX;
+    F.NextCr = F.NextLf = F.NextNul = SIZE_MAX;
     const int Fd = FdOf(F);
     if (Fd < 0) return TFill::Failed;
     for (;;) {
@@ -124,21 +125,6 @@ TFill Fill(TFS_Inf& F)
     }
 }
 
-void AppendWithoutLf(std::string& Dst, const char* P, size_t N)
-{
-    while (N > 0) {
-        const char* Lf = static_cast<const char*>(std::memchr(P, '\n', N));
-        if (!Lf) {
-            Dst.append(P, N);
-            return;
-        }
-        const size_t K = static_cast<size_t>(Lf - P);
-        Dst.append(P, K);
-        P += K + 1;
-        N -= K + 1;
-    }
-}
-
 int32_t SaturatingAdd(int32_t A, int64_t B)
 {
     int64_t S = static_cast<int64_t>(A) + B;
@@ -153,12 +139,20 @@ size_t FindIn(const TFS_Inf& F, char C)
     return Hit ? static_cast<size_t>(static_cast<const char*>(Hit) - F.Buffer.data()) : F.BufferEnd;
 }
 
+// The cached index of the next byte C at or after BufferPos.
+size_t NextOf(const TFS_Inf& F, size_t& Cached, char C)
+{
+    if (Cached == SIZE_MAX || Cached < F.BufferPos) Cached = FindIn(F, C);
+    return Cached;
+}
+
 int ReadTextLine(TFS_Inf& F)
 {
     for (;;) {
         const TFill R = Fill(F);
         if (R == TFill::Failed) return -1;
         if (R == TFill::End) {
+            F.CrLfAt = -1;
             F.CarryPending = 0;
             F.Carry.clear();
             if (!F.Data.empty()) return 0;  // last line without a line end; status stays -1
@@ -173,28 +167,41 @@ int ReadTextLine(TFS_Inf& F)
             F.BufferPos += Skip;
             continue;
         }
-        // The next CR and NUL of the buffer are searched once each and kept,
-        // so a buffer full of NUL bytes is still scanned in linear time.
+        // The byte after a CR: an LF there is part of that line end. When the
+        // CR's piece was cut by a NUL, the byte looked at is the first of the
+        // next piece; a next piece that starts with a NUL has no such byte.
+        if (F.CrLfAt >= 0) {
+            const int64_t At = F.CrLfAt;
+            F.CrLfAt = -1;
+            if (Offset == At) {
+                const char B = F.Buffer[F.BufferPos];
+                if (B == '\n') {
+                    ++F.BufferPos;
+                    continue;
+                }
+                if (B == '\0' && Offset % 4 != 0) F.CrLfAt = (Offset / 4 + 1) * 4;
+            }
+        }
+        // The next CR, LF and NUL of the buffer are searched once each and
+        // kept, so a buffer full of NUL bytes is still scanned in linear time.
         const char* P = F.Buffer.data() + F.BufferPos;
-        if (F.NextCr == SIZE_MAX || F.NextCr < F.BufferPos) F.NextCr = FindIn(F, '\r');
-        if (F.NextNul == SIZE_MAX || F.NextNul < F.BufferPos) F.NextNul = FindIn(F, '\0');
-        const bool Cr = F.NextCr < F.BufferEnd && F.NextCr < F.NextNul;
-        size_t Len = std::min(F.NextCr, F.NextNul) - F.BufferPos;
-        if (F.NextNul < F.NextCr) {
-            AppendWithoutLf(F.Data, P, Len);
-            F.BufferPos += Len;
-            const int64_t NulOffset = F.PieceOffset + static_cast<int64_t>(F.BufferPos);
+        const size_t Cr = NextOf(F, F.NextCr, '\r');
+        const size_t Lf = NextOf(F, F.NextLf, '\n');
+        const size_t Nul = NextOf(F, F.NextNul, '\0');
+        const size_t Stop = std::min({Cr, Lf, Nul});
+        F.Data.append(P, Stop - F.BufferPos);
+        F.BufferPos = Stop;
+        if (Stop == F.BufferEnd) continue;  // no line end in this buffer
+        if (Stop == Nul) {
+            const int64_t NulOffset = F.PieceOffset + static_cast<int64_t>(Stop);
             F.DropUntil = (NulOffset / 4 + 1) * 4;
             continue;
         }
-        AppendWithoutLf(F.Data, P, Len);
-        F.BufferPos += Len;
-        if (Cr) {
-            ++F.BufferPos;  // the CR
-            F.Status = 0;
-            F.CarryPending = F.BufferPos < F.BufferEnd ? 1 : 0;
-            return 0;
-        }
+        ++F.BufferPos;  // the CR or LF
+        if (Stop == Cr) F.CrLfAt = F.PieceOffset + static_cast<int64_t>(F.BufferPos);
+        F.Status = 0;
+        F.CarryPending = F.BufferPos < F.BufferEnd ? 1 : 0;
+        return 0;
     }
 }
 
@@ -252,7 +259,8 @@ int Cs_FTOpen(TFS_Inf& F)
     F.BufferPos = F.BufferEnd = 0;
     F.PieceOffset = 0;
     F.DropUntil = 0;
-    F.NextCr = F.NextNul = SIZE_MAX;
+    F.NextCr = F.NextLf = F.NextNul = SIZE_MAX;
+    F.CrLfAt = -1;
     if (F.HeaderLen <= 0) return 0;
 
     char Piece[1024];
@@ -283,6 +291,11 @@ int Cs_FTRead(TFS_Inf& F)
     F.Status = -1;
     if (!F.Stream) return -1;
     return ReadTextLine(F);
+}
+
+TFS_Inf::~TFS_Inf()
+{
+    if (Stream) std::fclose(Stream);
 }
 
 int Cs_FTClose(TFS_Inf& F)

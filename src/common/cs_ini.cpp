@@ -16,13 +16,15 @@
 //   adds a missing key at the end of its section and writes new lines with
 //   CR LF. The new file is written next to the old one under a temporary name,
 //   flushed to disk and renamed over it, so the file is always either the old
-//   or the new one. Every failure raises TIniWriteError naming the file, and
-//   so does a name or value that a line cannot hold so that it reads back
+//   or the new one. Every failure raises TIniWriteError naming the file and
+//   the reason in Japanese (the system's own text converted from the locale),
+//   and so does a name or value that a line cannot hold so that it reads back
 //   (a line break, a "]" in a section name or a lone lead byte ending it,
 //   an "=" in a key).
 // - File names are Shift-JIS texts, converted at the system call (cs_native.h).
 #include "cs_com6b.h"
 #include "cs_native.h"
+#include "cs_sjis.h"
 
 #include <cerrno>
 #include <cstdlib>
@@ -150,9 +152,10 @@ bool ReadWholeFile(const std::string& FileName, std::string& Out)
     return true;
 }
 
-[[noreturn]] void Fail(const std::string& FileName, const std::string& Reason)
+// Reason: the program's own words (UTF-8 here, converted for the message).
+[[noreturn]] void Fail(const std::string& FileName, const char* Utf8Reason)
 {
-    throw TIniWriteError("Cs_IniWrite: cannot write the settings file " + FileName + ": " + Reason);
+    throw TIniWriteError(FileName, Cs_Utf8ToSjis(Utf8Reason));
 }
 
 bool HasLineBreakOrNul(const std::string& S)
@@ -164,7 +167,7 @@ bool HasLineBreakOrNul(const std::string& S)
 void ReplaceFile(const std::string& FileName, const std::string& Content)
 {
     std::string Reason;
-    if (!Cs_ReplaceFile(Cs_NativeName(FileName), Content, Reason)) Fail(FileName, Reason);
+    if (!Cs_ReplaceFile(Cs_NativeName(FileName), Content, Reason)) throw TIniWriteError(FileName, Reason);
 }
 
 // Completes the line end of a last line whose own line end (Ending) is
@@ -200,27 +203,37 @@ std::string Cs_IniRead(const std::string& FileName, const std::string& Section, 
     return Default;
 }
 
-bool Cs_IniWrite(const std::string& FileName, const std::string& Section, const std::string& Key,
-                 const std::string& Value)
+TIniWriteError::TIniWriteError(const std::string& FileName, const std::string& Reason)
+    : std::runtime_error(Cs_Utf8ToSjis("*E:設定ファイルに書き込めません。(") + FileName + ")\r\n" + Reason),
+      File(FileName), Why(Reason)
+{
+}
+
+namespace {
+
+bool WriteValue(const std::string& FileName, const std::string& Section, const std::string& Key,
+                const std::string& Value)
 {
     const std::string WantSection = Trim(Section);
     const std::string WantKey = Trim(Key);
-    if (FileName.empty() || FileName.find('\0') != std::string::npos) Fail(FileName, "invalid file name");
+    if (FileName.empty() || FileName.find('\0') != std::string::npos) Fail(FileName, "ファイル名が正しくありません。");
     // A section name ending in a lone lead byte would swallow its closing "]"
     // and never be found again.
     if (WantSection.empty() || HasLineBreakOrNul(WantSection) || EndsInLoneLeadByte(WantSection) ||
         FindCloseBracket(WantSection, 0, WantSection.size()) != std::string::npos)
-        Fail(FileName, "invalid section name");
+        Fail(FileName, "セクション名が正しくありません。");
     if (WantKey.empty() || HasLineBreakOrNul(WantKey) || WantKey.find('=') != std::string::npos ||
         WantKey[0] == '[' || WantKey[0] == ';')
-        Fail(FileName, "invalid key name");
-    if (HasLineBreakOrNul(Value)) Fail(FileName, "the value holds a line break or a NUL byte");
+        Fail(FileName, "キー名が正しくありません。");
+    if (HasLineBreakOrNul(Value)) Fail(FileName, "値に改行またはNUL文字が含まれています。");
 
     const std::string NewLine = WantKey + "=" + Value;
     std::string Text;
     if (!ReadWholeFile(FileName, Text)) {
         // A file that exists but cannot be read must not be overwritten blindly.
-        if (::access(Cs_NativeName(FileName).c_str(), F_OK) == 0) Fail(FileName, "it cannot be read");
+        struct stat St;
+        if (::stat(Cs_NativeName(FileName).c_str(), &St) == 0)
+            Fail(FileName, S_ISDIR(St.st_mode) ? "フォルダーです。" : "今のファイルを読めないため、上書きしません。");
         Text.clear();
     }
     const std::vector<TLine> Lines = SplitLines(Text);
@@ -266,4 +279,20 @@ bool Cs_IniWrite(const std::string& FileName, const std::string& Section, const 
     }
     ReplaceFile(FileName, Out);
     return true;
+}
+
+} // namespace
+
+bool Cs_IniWrite(const std::string& FileName, const std::string& Section, const std::string& Key,
+                 const std::string& Value)
+{
+    try {
+        return WriteValue(FileName, Section, Key, Value);
+    } catch (const TIniWriteError&) {
+        throw;
+    } catch (const std::exception& Error) {
+        // Anything else that went wrong (no memory, no converter) still
+        // reaches the caller through the one channel.
+        throw TIniWriteError(FileName, Error.what());
+    }
 }

@@ -28,6 +28,14 @@ std::string Cs_FromNative(const std::string& Native)
     return IsAscii(Native) ? Native : Cs_Utf8ToSjis(Native);
 }
 
+std::string Cs_SystemErrorText(int ErrorNumber)
+{
+    char Buffer[256];
+    // The GNU strerror_r returns the text, which may or may not be in Buffer.
+    const char* Text = strerror_r(ErrorNumber, Buffer, sizeof Buffer);
+    return Cs_FromNative(Text ? Text : "");
+}
+
 bool Cs_WriteAllAndSync(int Fd, const char* Data, size_t Size)
 {
     size_t Done = 0;
@@ -68,7 +76,7 @@ bool Cs_ReplaceFile(const std::string& NativeName, const std::string& Content, s
     struct stat Old;
     const bool Exists = ::stat(Target.c_str(), &Old) == 0;
     if (Exists && S_ISDIR(Old.st_mode)) {
-        Reason = "it is a folder";
+        Reason = Cs_Utf8ToSjis("フォルダーです。");
         return false;
     }
 
@@ -79,12 +87,12 @@ bool Cs_ReplaceFile(const std::string& NativeName, const std::string& Content, s
         Temp = Target + ".tmp" + std::to_string(::getpid()) + "_" + std::to_string(Rd() % 1000000);
         Fd = ::open(Temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (Fd < 0 && errno != EEXIST) {
-            Reason = std::strerror(errno);
+            Reason = Cs_SystemErrorText(errno);
             return false;
         }
     }
     if (Fd < 0) {
-        Reason = "no temporary file name is free";
+        Reason = Cs_Utf8ToSjis("一時ファイルの名前が空いていません。");
         return false;
     }
     if (Exists) ::fchmod(Fd, Old.st_mode & 07777);
@@ -93,12 +101,12 @@ bool Cs_ReplaceFile(const std::string& NativeName, const std::string& Content, s
     const bool Closed = ::close(Fd) == 0;
     const int CloseError = errno;
     if (!Written || !Closed) {
-        Reason = std::strerror(!Written ? WriteError : CloseError);
+        Reason = Cs_SystemErrorText(!Written ? WriteError : CloseError);
         ::unlink(Temp.c_str());
         return false;
     }
     if (::rename(Temp.c_str(), Target.c_str()) != 0) {
-        Reason = std::strerror(errno);
+        Reason = Cs_SystemErrorText(errno);
         ::unlink(Temp.c_str());
         return false;
     }

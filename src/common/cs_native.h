@@ -14,6 +14,10 @@
 std::string Cs_NativeName(const std::string& Sjis);
 std::string Cs_FromNative(const std::string& Native);
 
+// The system's text for an errno value (strerror, in the language of the
+// user's locale, which is UTF-8 text) as Shift-JIS, ready for a message.
+std::string Cs_SystemErrorText(int ErrorNumber);
+
 // Writes all Size bytes to the descriptor (retrying short writes and
 // interruptions) and flushes them to the disk. False with errno set on failure.
 bool Cs_WriteAllAndSync(int Fd, const char* Data, size_t Size);
@@ -21,6 +25,6 @@ bool Cs_WriteAllAndSync(int Fd, const char* Data, size_t Size);
 // Replaces the file NativeName (a UTF-8 path; a symbolic link's target is
 // replaced) with Content through a temporary file in the same folder that is
 // flushed and renamed over it, so a failure never leaves a half-written file.
-// An existing file keeps its permissions. False with Reason (the system's
-// text) when it failed; the old file is then untouched.
+// An existing file keeps its permissions. False with Reason (Shift-JIS, for
+// a message) when it failed; the old file is then untouched.
 bool Cs_ReplaceFile(const std::string& NativeName, const std::string& Content, std::string& Reason);

@@ -130,7 +130,8 @@ QString TMCCBoxEx::Item(int Index) const
     const QStandardItemModel* M = Model();
     if (!M || Index < 0 || Index >= M->rowCount()) return QString();
     const QStandardItem* I = M->item(Index, 0);
-    return I ? I->data(LineRole).toString() : QString();
+    const QVariant Line = I ? I->data(LineRole) : QVariant();
+    return Line.isValid() ? Line.toString() : itemText(Index);
 }
 
 QStringList TMCCBoxEx::ItemValues(int Index) const

@@ -2,6 +2,10 @@
 // of cells, one cell per column of Columns. The text field shows the
 // TargetColumn value of the selected entry; reading an entry back gives its
 // whole line.
+//
+// Entries as lines go through AddItem/InsertItem/SetItems and Item/Items.
+// QComboBox's own addItem/itemText keep their meaning (one shown text per
+// entry), whichever type the caller holds the box by.
 #pragma once
 
 #include <QColor>
@@ -61,15 +65,12 @@ public:
     // Entries as whole lines.
     QStringList Items() const;
     void SetItems(const QStringList& Lines);
-    QString Item(int Index) const;   // empty when Index is out of range
+    // Empty when Index is out of range; an entry added through QComboBox's
+    // own functions is the one text it was given.
+    QString Item(int Index) const;
     void AddItem(const QString& Line);
     void InsertItem(int Index, const QString& Line);
     void ClearItems();
-    // The whole-line forms of QComboBox's entry functions.
-    void addItem(const QString& Line) { AddItem(Line); }
-    void addItems(const QStringList& Lines) { for (const QString& L : Lines) AddItem(L); }
-    void insertItem(int Index, const QString& Line) { InsertItem(Index, Line); }
-    QString itemText(int Index) const { return Item(Index); }
 
     // The values of entry Index (empty when out of range).
     QStringList ItemValues(int Index) const;

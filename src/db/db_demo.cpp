@@ -1,6 +1,7 @@
 // The demo database: what a new user sees on the first start.
 #include "db_create.h"
 
+#include "cs_date.h"
 #include "db_driver.h"
 #include "db_error.h"
 #include "sqlite/sqlite_session.h"
@@ -55,19 +56,11 @@ void Comment(TDbSession& Session, const std::string& Target, const std::string& 
 // "YYYY/MM/DD HH:MM:SS" of the day Days after 2020/01/01, plus Seconds.
 std::string DateText(long long Days, int Seconds)
 {
-    // Days since 0000-03-01 of 2020-01-01, then back to a civil date.
-    const long long Z = 737730 + Days;
-    const long long Era = Z / 146097;
-    const long long DayOfEra = Z - Era * 146097;
-    const long long YearOfEra = (DayOfEra - DayOfEra / 1460 + DayOfEra / 36524 - DayOfEra / 146096) / 365;
-    long long Year = YearOfEra + Era * 400;
-    const long long DayOfYear = DayOfEra - (365 * YearOfEra + YearOfEra / 4 - YearOfEra / 100);
-    const long long Mp = (5 * DayOfYear + 2) / 153;
-    const long long Day = DayOfYear - (153 * Mp + 2) / 5 + 1;
-    const long long Month = Mp < 10 ? Mp + 3 : Mp - 9;
-    if (Month <= 2) ++Year;
+    double First = 0;
+    Cs_TryEncodeDate(2020, 1, 1, First);
+    const TDateTimeParts D = Cs_DecodeDateTime(First + static_cast<double>(Days));
     char Buffer[96];
-    std::snprintf(Buffer, sizeof Buffer, "%04lld/%02lld/%02lld %02d:%02d:%02d", Year, Month, Day, Seconds / 3600,
+    std::snprintf(Buffer, sizeof Buffer, "%04d/%02d/%02d %02d:%02d:%02d", D.Year, D.Month, D.Day, Seconds / 3600,
                   Seconds / 60 % 60, Seconds % 60);
     return Buffer;
 }

@@ -1,8 +1,7 @@
 #include "db_driver.h"
 
+#include "cs_ascii.h"
 #include "db_values.h"
-
-#include <cctype>
 
 namespace {
 
@@ -22,11 +21,7 @@ TDbDriver& EmbeddedDriver()
 
 bool Db_IsEmbeddedAlias(const std::string& Database)
 {
-    static constexpr char Prefix[] = "sqlite:";
-    if (Database.size() < sizeof(Prefix) - 1) return false;
-    for (size_t I = 0; I < sizeof(Prefix) - 1; ++I)
-        if (std::tolower(static_cast<unsigned char>(Database[I])) != Prefix[I]) return false;
-    return true;
+    return Cs_AsciiStartsWithNoCase(Database, 0, "sqlite:");
 }
 
 TDbDriver& Db_DriverForDatabase(const std::string& Database)
@@ -45,14 +40,8 @@ namespace {
 // The line whose name (the part before "=") equals Name without regard to case.
 const std::string* FindLine(const std::vector<std::string>& Lines, const std::string& Name)
 {
-    for (const std::string& Line : Lines) {
-        size_t Eq = Line.find('=');
-        if (Eq != Name.size()) continue;
-        bool Same = true;
-        for (size_t I = 0; I < Eq && Same; ++I)
-            Same = std::tolower(static_cast<unsigned char>(Line[I])) == std::tolower(static_cast<unsigned char>(Name[I]));
-        if (Same) return &Line;
-    }
+    for (const std::string& Line : Lines)
+        if (Line.find('=') == Name.size() && Cs_AsciiStartsWithNoCase(Line, 0, Name)) return &Line;
     return nullptr;
 }
 

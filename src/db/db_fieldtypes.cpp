@@ -38,6 +38,8 @@
 // value.
 #include "db_fieldtypes.h"
 
+#include "cs_ascii.h"
+
 #include <cctype>
 
 namespace {
@@ -47,9 +49,7 @@ std::string UpperTrimmed(std::string_view Text)
     size_t B = 0, E = Text.size();
     while (B < E && std::isspace(static_cast<unsigned char>(Text[B]))) ++B;
     while (E > B && std::isspace(static_cast<unsigned char>(Text[E - 1]))) --E;
-    std::string Result(Text.substr(B, E - B));
-    for (char& C : Result) C = static_cast<char>(std::toupper(static_cast<unsigned char>(C)));
-    return Result;
+    return Cs_AsciiUpper(Text.substr(B, E - B));
 }
 
 // Reads one argument of a type: a number, "*" (NUMBER(*,s)), or nothing.

@@ -2,6 +2,7 @@
 
 #include "appsettings.h"
 #include "cs_com6b.h"
+#include "cs_qtext.h"
 #include "cs_query.h"
 #include "cs_screen.h"
 #include "cs_sjis.h"
@@ -30,9 +31,8 @@ TFormAlias* FormAlias = nullptr;
 namespace {
 
 QString U(const char* Utf8) { return QString::fromUtf8(Utf8); }
+// The screen's own message texts, written here in UTF-8.
 std::string Sjis(const char* Utf8) { return Cs_Utf8ToSjis(Utf8); }
-std::string Sjis(const QString& Text) { return Cs_Utf8ToSjis(Text.toStdString()); }
-QString ToQ(const std::string& Sjis) { return QString::fromStdString(Cs_SjisToUtf8(Sjis)); }
 
 // The input order of the screen: alias, user, password, connect button.
 const std::array<Scr_Details_Inf, 4> DetailsTable = {{
@@ -163,13 +163,14 @@ void TFormAlias::FormCreate()
     FillAliasList();
 
     const std::string UserIni = App_SettingsFile("\\ENV\\USER.ini");
-    MCCBoxExAlias->SetText(ToQ(Cs_IniRead(UserIni, "ALIAS", "ALIAS", Sjis(MCCBoxExAlias->Text()))));
-    EditUser->setText(ToQ(Cs_IniRead(UserIni, "ALIAS", "USER", Sjis(EditUser->text()))));
-    const std::string Stored = Cs_IniRead(UserIni, "ALIAS", "PASS", Sjis(EditPass->text()));
+    MCCBoxExAlias->SetText(Cs_SjisToQ(Cs_IniRead(UserIni, "ALIAS", "ALIAS", Cs_QToSjis(MCCBoxExAlias->Text()))));
+    EditUser->setText(Cs_SjisToQ(Cs_IniRead(UserIni, "ALIAS", "USER", Cs_QToSjis(EditUser->text()))));
+    const std::string Stored = Cs_IniRead(UserIni, "ALIAS", "PASS", Cs_QToSjis(EditPass->text()));
     const TUnprotectResult Pass = App_UnprotectPassword(Stored);
     // A protected value that cannot be read back leaves the field empty: the
     // user types the password again rather than logging in with garbage.
-    EditPass->setText(Pass.Error ? QString() : ToQ(Pass.Password));
+    StoredPassUnreadable = Pass.Error;
+    EditPass->setText(Pass.Error ? QString() : Cs_SjisToQ(Pass.Password));
 
     Timer1->start();
 }
@@ -181,7 +182,7 @@ void TFormAlias::FillAliasList()
     const bool Complete = Cs_AliasListFromTns(List);
     QStringList Entries;
     Entries.reserve(static_cast<qsizetype>(List.size()));
-    for (const std::string& Entry : List) Entries << ToQ(Entry);
+    for (const std::string& Entry : List) Entries << Cs_SjisToQ(Entry);
     const QString Typed = MCCBoxExAlias->Text();
     MCCBoxExAlias->SetItems(Entries);
     // A list cut short by a read error keeps no selection; without one the
@@ -220,8 +221,8 @@ void TFormAlias::BitBtnExecClick()
     BitBtnExec->hide();
     BitBtnDiscon->hide();
     Cs_ShowStatus(Sjis("ORACLE接続中"), StatusBar1);
-    const bool Connected = DMInput->DbExConnect(Sjis(MCCBoxExAlias->Text()), Sjis(EditUser->text()),
-                                                Sjis(EditPass->text()));
+    const bool Connected = DMInput->DbExConnect(Cs_QToSjis(MCCBoxExAlias->Text()), Cs_QToSjis(EditUser->text()),
+                                                Cs_QToSjis(EditPass->text()));
     if (Connected)
         FillTableList();
     else
@@ -251,7 +252,7 @@ bool TFormAlias::FillTableList()
     TField& Name = Query1->FieldByName("TABLE_NAME");
     TField& Comments = Query1->FieldByName("COMMENTS");
     for (; !Query1->Eof(); Query1->Next())
-        Entries << ToQ(Name.AsString() + "," + Comments.AsString());
+        Entries << Cs_SjisToQ(Name.AsString() + "," + Comments.AsString());
     Query1->Close();
     MCCBoxExTblNames->SetItems(Entries);
     MCCBoxExTblNames->SetItemIndex(Entries.isEmpty() ? -1 : 0);
@@ -261,20 +262,38 @@ bool TFormAlias::FillTableList()
 bool TFormAlias::FormCloseQuery()
 {
     const std::string UserIni = App_SettingsFile("\\ENV\\USER.ini");
+    // The password is protected first; when the key file cannot be used the
+    // alias and the user are still remembered, and the screen still closes.
+    bool WritePass = !(StoredPassUnreadable && EditPass->text().isEmpty());
+    std::string Protected;
+    std::string KeyProblem;
+    if (WritePass) {
+        try {
+            Protected = App_ProtectPassword(Cs_QToSjis(EditPass->text()));
+        } catch (const TPasswordError& Error) {
+            WritePass = false;
+            KeyProblem = Sjis("*E:パスワードを保存できませんでした（サービス名とユーザー名は保存しました）。\r\n") +
+                         App_KeyFileProblemText(Error);
+        }
+    }
     try {
-        Cs_IniWrite(UserIni, "ALIAS", "ALIAS", Sjis(MCCBoxExAlias->Text()));
-        Cs_IniWrite(UserIni, "ALIAS", "USER", Sjis(EditUser->text()));
-        Cs_IniWrite(UserIni, "ALIAS", "PASS", App_ProtectPassword(Sjis(EditPass->text())));
-    } catch (const std::exception& Error) {
-        // Both errors name the file in Shift-JIS like every other text.
+        Cs_IniWrite(UserIni, "ALIAS", "ALIAS", Cs_QToSjis(MCCBoxExAlias->Text()));
+        Cs_IniWrite(UserIni, "ALIAS", "USER", Cs_QToSjis(EditUser->text()));
+        if (WritePass) Cs_IniWrite(UserIni, "ALIAS", "PASS", Protected);
+    } catch (const TIniWriteError& Error) {
         Cs_MessageBox(TMsgKind::Error, Error.what(), mbOK);
         return false;
     }
+    if (WritePass) StoredPassUnreadable = false;
+    if (!KeyProblem.empty()) Cs_MessageBox(TMsgKind::Warning, KeyProblem, mbOK);
     return true;
 }
 
 void TFormAlias::done(int Result)
 {
     if (!FormCloseQuery()) return;   // the screen stays open
+    // Closed before the automatic connection was due (Esc in the first
+    // second): it must not connect behind the user's back afterwards.
+    Timer1->stop();
     QDialog::done(Result);
 }

@@ -39,7 +39,9 @@ public:
     void BitBtnDisconClick();
     void BitBtnCloseClick();
     // Writes alias, user and password to "\ENV\USER.ini"; false (after an
-    // error box) when that failed.
+    // error box) when the file could not be written. A password that cannot
+    // be protected (a key file problem) is not written: the screen says what
+    // is wrong and closes all the same.
     bool FormCloseQuery();
     bool FillTableList();
     void FillAliasList();
@@ -51,6 +53,9 @@ protected:
 private:
     void BuildControls();
     TSQLQuery* Query1;
+    // The stored password could not be decrypted: it stays stored until the
+    // user types a new one, rather than being overwritten with nothing.
+    bool StoredPassUnreadable = false;
 };
 
 extern TFormAlias* FormAlias;

@@ -2,9 +2,10 @@
 
 #include "appsettings.h"
 #include "cs_globals.h"
-#include "cs_native.h"
-#include "cs_sjis.h"
 #include "cs_clock.h"
+#include "cs_native.h"
+#include "cs_qtext.h"
+#include "cs_sjis.h"
 #include "cs_ui.h"
 #include "cs_version.h"
 #include "memo_dialogs.h"
@@ -19,7 +20,9 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QFile>
+#include <QFileInfo>
 #include <QHBoxLayout>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -42,8 +45,6 @@ const char* const KaisekiHint =
     "この機能を利用するには := 以降の '(シングルクォーク)からの文字列をMemoにコピーしてください";
 
 QString Utf8(const char* Text) { return QString::fromUtf8(Text); }
-std::string ToSjis(const QString& Text) { return Cs_Utf8ToSjis(Text.toStdString()); }
-QString FromSjis(const std::string& Text) { return QString::fromStdString(Cs_SjisToUtf8(Text)); }
 // A name from the name field or a file dialog, as the file system takes it.
 std::string NativeName(const QString& FileName) { return QFile::encodeName(FileName).toStdString(); }
 
@@ -161,6 +162,9 @@ void TFormMemo::BuildControls()
     };
     for (const TButtonSpec& Spec : Keywords) {
         *Spec.Field = MakeButton(Panel1, Spec.Name, Spec.Caption);
+        // Like tool buttons they leave the focus in the editor, so what is
+        // typed after a keyword goes on after it.
+        (*Spec.Field)->setFocusPolicy(Qt::NoFocus);
         Row3->addWidget(*Spec.Field);
     }
     CheckBoxEdOp = MakeCheckBox(Panel1, "CheckBoxEdOp", "カンマ改行", false);
@@ -374,7 +378,7 @@ void TFormMemo::ButtonClearClick() { Memo1->clear(); }
 
 // ---- Insertion ----------------------------------------------------------------
 
-void TFormMemo::ComboBoxItemDblClick() { Cs_MemoInsert(Memo1, ToSjis(ComboBoxItem->currentText()) + ","); }
+void TFormMemo::ComboBoxItemDblClick() { Cs_MemoInsert(Memo1, Cs_QToSjis(ComboBoxItem->currentText()) + ","); }
 
 void TFormMemo::ButtonTblNameClick() { Cs_MemoInsert(Memo1, TableNameKeywordText(MemoTblName)); }
 
@@ -384,17 +388,28 @@ void TFormMemo::ButtonToDtimeClick() { Cs_MemoInsert(Memo1, ToDateTimeKeywordTex
 
 // ---- Memory slots ---------------------------------------------------------------
 
-void TFormMemo::ButtonMemorizeClick() { Slots.Memorize(Memo1->toPlainText().toStdString()); }
+void TFormMemo::ButtonMemorizeClick() { Slots.Memorize(TSjisTextMap(Memo1->toPlainText()).Text()); }
 
-void TFormMemo::ButtonSlotClick(int N) { Memo1->setPlainText(QString::fromStdString(Slots.Slot(N))); }
+void TFormMemo::ButtonSlotClick(int N) { Memo1->setPlainText(Cs_SjisToWidgetText(Slots.Slot(N))); }
 
 // ---- Files -----------------------------------------------------------------------
 
-void TFormMemo::ShowFileError(const char* Utf8Format, const QString& FileName, const std::string& Reason)
+void TFormMemo::ShowFileError(const char* Utf8Format, const QString& FileName, const std::string& SjisReason)
 {
-    const QString Text = Utf8(Utf8Format).arg(FileName) + QLatin1Char('\n') + QString::fromLocal8Bit(Reason.c_str());
-    Cs_MessageBox(TMsgKind::Error, ToSjis(Text));
+    Cs_MessageBox(TMsgKind::Error, Cs_QToSjis(Utf8(Utf8Format).arg(FileName)) + "\r\n" + SjisReason);
 }
+
+namespace {
+
+// "3行目", "3行目ほか2行"
+QString LinesText(const std::vector<int>& Lines)
+{
+    QString Text = Utf8("%1行目").arg(Lines.front());
+    if (Lines.size() > 1) Text += Utf8("ほか%1行").arg(Lines.size() - 1);
+    return Text;
+}
+
+} // namespace
 
 void TFormMemo::MenuReadClick()
 {
@@ -403,15 +418,82 @@ void TFormMemo::MenuReadClick()
     Request.FileName = QStringLiteral("*.sql");
     if (!Cs_Ui().ExecuteOpenDialog(this, Request)) return;
     Memo1->clear();
-    std::vector<std::string> FileLines;
+    TTextFileContent Content;
     std::string Error;
-    if (!ReadTextLines(NativeName(Request.FileName), FileLines, Error)) {
+    if (!ReadTextFile(NativeName(Request.FileName), Content, Error)) {
         ShowFileError("ファイル \"%1\" を開けません。", Request.FileName, Error);
         return;
     }
-    SetLines(FileLines);
+    Memo1->setPlainText(QString::fromStdString(Content.Text));
     EditFID->setText(Request.FileName);
     SaveFileName = Request.FileName;
+    FormFileName = Request.FileName;
+    FileForm = Content.Form;
+    FileInexactLines = Content.InexactLines;
+    if (!FileInexactLines.empty())
+        Cs_MessageBox(TMsgKind::Warning,
+                      Cs_QToSjis(Utf8("ファイル \"%1\" には Shift-JIS としても UTF-8 としても正しく読めない部分があります"
+                                      "（%2）。\r\nその部分は別の文字で表示しています。このファイルに書き込むときは確認します。")
+                                     .arg(Request.FileName, LinesText(FileInexactLines))));
+}
+
+std::vector<std::string> TFormMemo::EditorUtf8Lines(bool& EndsWithLineEnd) const
+{
+    // The raw text: toPlainText would turn no-break spaces into blanks.
+    QString Raw = Memo1->document()->toRawText();
+    Raw.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
+    EndsWithLineEnd = Raw.endsWith(QLatin1Char('\n'));
+    return SplitLines(Raw.toStdString());
+}
+
+bool TFormMemo::IsFormFile(const QString& FileName) const
+{
+    if (FormFileName.isEmpty() || FileName.isEmpty()) return false;
+    const QFileInfo A(FormFileName), B(FileName);
+    if (A.exists() && B.exists()) return A.canonicalFilePath() == B.canonicalFilePath();
+    return A.absoluteFilePath() == B.absoluteFilePath();
+}
+
+bool TFormMemo::ConfirmLossyWrite(const QString& FileName, bool Inexact, const std::vector<TUnconvertible>& Lost)
+{
+    QString Text;
+    if (Inexact)
+        Text += Utf8("ファイル \"%1\" は読み込んだとき正しく読めない部分がありました（%2）。"
+                     "書き込むとその部分の元のバイトは失われます。\r\n")
+                    .arg(FileName, LinesText(FileInexactLines));
+    if (!Lost.empty()) {
+        // The characters themselves cannot appear in a Shift-JIS message:
+        // they are named by their code and line.
+        constexpr size_t Shown = 8;
+        QStringList Names;
+        for (size_t I = 0; I < Lost.size() && I < Shown; ++I)
+            Names << Utf8("%1（%2行目）").arg(QString::fromStdString(CodePointName(Lost[I].Code))).arg(Lost[I].Line);
+        QString List = Names.join(Utf8("、"));
+        if (Lost.size() > Shown) List += Utf8("ほか%1文字").arg(Lost.size() - Shown);
+        Text += Utf8("次の文字は Shift-JIS にないため「?」に置き換わります：%1。\r\n").arg(List);
+    }
+    Text += Utf8("ファイル \"%1\" に書き込みますか？").arg(FileName);
+    return Cs_MessageBox(TMsgKind::Confirmation, Cs_QToSjis(Text), mbYes | mbNo) == mrYes;
+}
+
+bool TFormMemo::WriteTextFile(const QString& FileName, const std::vector<std::string>& Utf8Lines, bool EndsWithLineEnd)
+{
+    const bool Same = IsFormFile(FileName);
+    TTextFileForm Form = Same ? FileForm : TTextFileForm();
+    Form.FinalLineEnd = Form.FinalLineEnd || EndsWithLineEnd;
+    std::vector<TUnconvertible> Lost;
+    const std::string Bytes = EncodeTextLines(Utf8Lines, Form, Lost);
+    const bool Inexact = Same && !FileInexactLines.empty();
+    if ((Inexact || !Lost.empty()) && !ConfirmLossyWrite(FileName, Inexact, Lost)) return false;
+    std::string Reason;
+    if (!Cs_ReplaceFile(NativeName(FileName), Bytes, Reason)) {
+        ShowFileError("ファイル \"%1\" を作成できません。", FileName, Reason);
+        return false;
+    }
+    FormFileName = FileName;
+    FileForm = Form;
+    FileInexactLines.clear();
+    return true;
 }
 
 bool TFormMemo::WriteSql(TWriteTarget Target)
@@ -427,12 +509,11 @@ bool TFormMemo::WriteSql(TWriteTarget Target)
         FileName = Request.FileName;
         SaveFileName = FileName;
     }
-    const std::vector<std::string> FileLines = SqlFileLines(Lines(), CheckBoxAlias->isChecked(), ToSjis(EditAlias->text()));
-    std::string Error;
-    if (!WriteTextLines(NativeName(FileName), FileLines, Error)) {
-        ShowFileError("ファイル \"%1\" を作成できません。", FileName, Error);
-        return false;
-    }
+    bool EndsWithLineEnd = false;
+    const std::vector<std::string> EditorLines = EditorUtf8Lines(EndsWithLineEnd);
+    const std::vector<std::string> FileLines =
+        SqlFileLines(EditorLines, CheckBoxAlias->isChecked(), EditAlias->text().toStdString());
+    if (!WriteTextFile(FileName, FileLines, EndsWithLineEnd || FileLines.size() > EditorLines.size())) return false;
     EditFID->setText(FileName);
     return true;
 }
@@ -456,10 +537,10 @@ void TFormMemo::SaveFromKeyboard()
     if (!SavesDirectly(NativeName(FileName))) {
         Saved = WriteSql(TWriteTarget::NameField);
     } else {
-        std::string Error;
-        Saved = WriteTextLines(NativeName(FileName), Lines(), Error);
+        bool EndsWithLineEnd = false;
+        const std::vector<std::string> EditorLines = EditorUtf8Lines(EndsWithLineEnd);
+        Saved = WriteTextFile(FileName, EditorLines, EndsWithLineEnd);
         if (Saved) EditFID->setText(FileName);
-        else ShowFileError("ファイル \"%1\" を作成できません。", FileName, Error);
     }
     // The undo history goes only once the text is safely on disk.
     if (Saved) Memo1->document()->clearUndoRedoStacks();
@@ -486,7 +567,7 @@ void TFormMemo::ButtonKaisekiClick()
 {
     const LiftResult Result = LiftSqlFromSource(Lines());
     SetLines(Result.Lines);
-    if (Result.HasAlias) EditAlias->setText(FromSjis(Result.Alias));
+    if (Result.HasAlias) EditAlias->setText(Cs_SjisToQ(Result.Alias));
     if (Result.HasTableName) MemoTblName = Result.TableName;
 }
 
@@ -499,16 +580,16 @@ std::vector<std::string> TFormMemo::ColumnItems() const
 {
     std::vector<std::string> Items;
     Items.reserve(static_cast<size_t>(ComboBoxItem->count()));
-    for (int I = 0; I < ComboBoxItem->count(); ++I) Items.push_back(ToSjis(ComboBoxItem->itemText(I)));
+    for (int I = 0; I < ComboBoxItem->count(); ++I) Items.push_back(Cs_QToSjis(ComboBoxItem->itemText(I)));
     return Items;
 }
 
 void TFormMemo::ButtonSelectMakeClick()
 {
-    QApplication::clipboard()->setText(FromSjis(MakeSelectStatement(ColumnItems(), MemoTblName)));
+    QApplication::clipboard()->setText(Cs_SjisToQ(MakeSelectStatement(ColumnItems(), MemoTblName)));
 }
 
-void TFormMemo::ButtonInsMakeClick() { QApplication::clipboard()->setText(FromSjis(MakeInsertStatement(ColumnItems()))); }
+void TFormMemo::ButtonInsMakeClick() { QApplication::clipboard()->setText(Cs_SjisToQ(MakeInsertStatement(ColumnItems()))); }
 
 // ---- Find and replace -------------------------------------------------------------
 
@@ -525,7 +606,7 @@ void TFormMemo::FindDialog1Find()
     Memo1->setFocus();
     const TSjisTextMap Map(Memo1->toPlainText());
     const int Caret = Map.ByteOf(Memo1->textCursor().selectionStart());
-    const int Found = FindFromCaret(Map.Text(), Caret, ToSjis(FindDialog1->FindText()));
+    const int Found = FindFromCaret(Map.Text(), Caret, Cs_QToSjis(FindDialog1->FindText()));
     if (Found >= 0) {
         QTextCursor Cursor = Memo1->textCursor();
         Cursor.setPosition(Map.WidgetOf(Found));
@@ -539,7 +620,7 @@ void TFormMemo::ReplaceDialog1Replace(bool All)
     const TSjisTextMap Map(Memo1->toPlainText());
     const int Caret = Map.ByteOf(Memo1->textCursor().selectionStart());
     const TEditPlan Plan =
-        ReplaceFromCaret(Map.Text(), Caret, ToSjis(ReplaceDialog1->FindText()), ToSjis(ReplaceDialog1->ReplaceText()), All);
+        ReplaceFromCaret(Map.Text(), Caret, Cs_QToSjis(ReplaceDialog1->FindText()), Cs_QToSjis(ReplaceDialog1->ReplaceText()), All);
     Cs_ApplyEditPlan(Memo1, Map, Plan);
 }
 
@@ -565,6 +646,9 @@ bool TFormMemo::eventFilter(QObject* Watched, QEvent* Event)
             if (Key->key() == Qt::Key_Insert && !Key->isAutoRepeat()) CheckBoxOver->toggle();
             break;
         }
+        case QEvent::InputMethod:
+            Memo1InputMethod(static_cast<QInputMethodEvent*>(Event));
+            break;  // the editor then takes the (filtered) commit
         default:
             break;
         }
@@ -632,4 +716,35 @@ bool TFormMemo::Memo1KeyPress(QKeyEvent* Event)
         }
     }
     return false;
+}
+
+// Text from an input method (Japanese text normally arrives this way) obeys
+// the rules of typed characters: control characters other than CR are
+// dropped, and in overwrite mode each committed character replaces one at
+// the caret.
+void TFormMemo::Memo1InputMethod(QInputMethodEvent* Event)
+{
+    const QString Commit = Event->commitString();
+    if (Commit.isEmpty()) return;
+    QString Kept;
+    Kept.reserve(Commit.size());
+    int Characters = 0;
+    for (qsizetype I = 0; I < Commit.size(); ++I) {
+        const QChar C = Commit.at(I);
+        if (C.unicode() < 32 && C.unicode() != 13) continue;
+        Kept += C;
+        if (C.unicode() >= 32 && !C.isLowSurrogate()) ++Characters;
+    }
+    if (Kept != Commit) Event->setCommitString(Kept, Event->replacementStart(), Event->replacementLength());
+    if (!CheckBoxOver->isChecked() || Characters == 0 || Memo1->textCursor().hasSelection() ||
+        Event->replacementLength() != 0)
+        return;
+    const TSjisTextMap Map(Memo1->toPlainText());
+    const int Caret = Map.ByteOf(Memo1->textCursor().position());
+    const int Length = OverwriteSpan(Map.Text(), Caret, Characters);
+    if (Length == 0) return;
+    QTextCursor Cursor = Memo1->textCursor();
+    Cursor.setPosition(Map.WidgetOf(Caret));
+    Cursor.setPosition(Map.WidgetOf(Caret + Length), QTextCursor::KeepAnchor);
+    Cursor.removeSelectedText();
 }

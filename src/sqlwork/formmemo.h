@@ -8,6 +8,7 @@
 #pragma once
 
 #include "memo_slots.h"
+#include "sql_file.h"
 
 #include <QDialog>
 #include <array>
@@ -17,6 +18,7 @@
 class QAction;
 class QCheckBox;
 class QComboBox;
+class QInputMethodEvent;
 class QKeyEvent;
 class QLabel;
 class QLineEdit;
@@ -146,13 +148,27 @@ private:
     // The common write procedure; false when nothing was written.
     bool WriteSql(TWriteTarget Target);
     void SaveFromKeyboard();
+    // Writes Utf8Lines to FileName atomically, in the form of the file read
+    // from there (else Shift-JIS, CR LF). Asks first when the file's own
+    // bytes would not come back or characters would become "?"; false when
+    // nothing was written.
+    bool WriteTextFile(const QString& FileName, const std::vector<std::string>& Utf8Lines, bool EndsWithLineEnd);
+    bool ConfirmLossyWrite(const QString& FileName, bool Inexact, const std::vector<TUnconvertible>& Lost);
+    // The editor's text as UTF-8 lines, exactly as shown.
+    std::vector<std::string> EditorUtf8Lines(bool& EndsWithLineEnd) const;
+    bool IsFormFile(const QString& FileName) const;
     bool Memo1KeyDown(QKeyEvent* Event);
     bool Memo1KeyPress(QKeyEvent* Event);
+    void Memo1InputMethod(QInputMethodEvent* Event);
     std::vector<std::string> ColumnItems() const;
-    void ShowFileError(const char* Utf8Format, const QString& FileName, const std::string& Reason);
+    void ShowFileError(const char* Utf8Format, const QString& FileName, const std::string& SjisReason);
 
     TMemoSlots Slots;
     QString SaveFileName;  // the save dialog's current file name, what Ctrl+S looks at
+    // The file last read or written and its form, which a write back to it keeps.
+    QString FormFileName;
+    TTextFileForm FileForm;
+    std::vector<int> FileInexactLines;  // its lines whose bytes would not come back
 };
 
 extern TFormMemo* FormMemo;

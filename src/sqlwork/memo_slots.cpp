@@ -1,7 +1,6 @@
 #include "memo_slots.h"
 
 #include "cs_native.h"
-#include "cs_sjis.h"
 #include "sql_file.h"
 
 #include <cerrno>
@@ -40,10 +39,10 @@ bool LoadSlotFile(const std::string& FileName, std::string& Text)
     if (!ReadTextLines(FileName, Lines, Error)) return false;
     std::string Joined;
     for (size_t I = 0; I < Lines.size(); ++I) {
-        if (I > 0) Joined += '\n';
+        if (I > 0) Joined += "\r\n";
         Joined += Lines[I];
     }
-    Text = Cs_SjisToUtf8(Joined);
+    Text = std::move(Joined);
     return true;
 }
 
@@ -52,7 +51,7 @@ bool LoadSlotFile(const std::string& FileName, std::string& Text)
 bool SaveSlotFile(const std::string& FileName, const std::string& Text, std::string& Error)
 {
     std::string Content;
-    for (const std::string& Line : SplitLines(Cs_Utf8ToSjis(Text))) {
+    for (const std::string& Line : SplitLines(Text)) {
         Content += Line;
         Content += "\r\n";
     }

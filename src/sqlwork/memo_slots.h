@@ -1,5 +1,5 @@
-// The ten memory slots of the SQL editor. A slot holds a whole editor text
-// (UTF-8, lines joined by "\n", as the editor widget gives it).
+// The ten memory slots of the SQL editor. A slot holds a whole editor text in
+// Shift-JIS with CR LF line ends, like every text of the Qt-free layer.
 #pragma once
 
 #include <array>

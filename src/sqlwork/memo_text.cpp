@@ -69,6 +69,17 @@ int OverwriteLength(const std::string& Text, int Caret)
     return 1;
 }
 
+int OverwriteSpan(const std::string& Text, int Caret, int Characters)
+{
+    int End = Caret;
+    for (int I = 0; I < Characters; ++I) {
+        const int Length = OverwriteLength(Text, End);
+        if (Length == 0) break;
+        End += Length;
+    }
+    return End - Caret;
+}
+
 bool IsKeptCharacter(unsigned Code)
 {
     return Code >= 32 || Code == 13 || Code == 8 || Code == 3 || Code == 22 || Code == 24;

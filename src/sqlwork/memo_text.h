@@ -40,6 +40,11 @@ TEditPlan ReplaceFromCaret(const std::string& Text, int Caret, const std::string
 // (0 at the end of the text and before a line end).
 int OverwriteLength(const std::string& Text, int Caret);
 
+// Overwrite mode for several characters committed at once (an input method
+// commits a whole word): the bytes at the caret that Characters characters
+// replace, each as OverwriteLength says, stopping at a line end or the end.
+int OverwriteSpan(const std::string& Text, int Caret, int Characters);
+
 // Whether a typed character with this code reaches the editor: 32 and above,
 // and of the control characters only CR, backspace, copy, paste and cut.
 bool IsKeptCharacter(unsigned Code);

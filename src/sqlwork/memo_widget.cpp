@@ -1,7 +1,7 @@
 #include "memo_widget.h"
 
 #include "cs_com6b.h"
-#include "cs_sjis.h"
+#include "cs_qtext.h"
 #include "sql_file.h"
 
 #include <QPlainTextEdit>
@@ -13,7 +13,7 @@ TSjisTextMap::TSjisTextMap(const QString& PlainText)
 {
     QString Expanded = PlainText;
     Expanded.replace(QLatin1Char('\n'), QLatin1String("\r\n"));
-    Sjis = Cs_Utf8ToSjis(Expanded.toStdString());
+    Sjis = Cs_QToSjis(Expanded);
 
     // Every character of the widget text became exactly one Shift-JIS
     // character ("?" when the code page has no such character), and a line
@@ -55,14 +55,14 @@ int TSjisTextMap::WidgetOf(int BytePosition) const
 
 QString Cs_SjisToWidgetText(const std::string& Sjis)
 {
-    QString Text = QString::fromStdString(Cs_SjisToUtf8(Sjis));
+    QString Text = Cs_SjisToQ(Sjis);
     Text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
     return Text;
 }
 
 std::vector<std::string> Cs_EditorLines(const QPlainTextEdit* Editor)
 {
-    return SplitLines(Cs_Utf8ToSjis(Editor->toPlainText().toStdString()));
+    return SplitLines(Cs_QToSjis(Editor->toPlainText()));
 }
 
 void Cs_SetEditorLines(QPlainTextEdit* Editor, const std::vector<std::string>& Lines)
@@ -72,7 +72,7 @@ void Cs_SetEditorLines(QPlainTextEdit* Editor, const std::vector<std::string>& L
         if (I > 0) Joined += '\n';
         Joined += Lines[I];
     }
-    Editor->setPlainText(QString::fromStdString(Cs_SjisToUtf8(Joined)));
+    Editor->setPlainText(Cs_SjisToQ(Joined));
 }
 
 void Cs_SetEditorCaret(QPlainTextEdit* Editor, int BytePosition)

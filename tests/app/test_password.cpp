@@ -4,6 +4,8 @@
 #include "password_protect.h"
 #include "test_tempdir.h"
 
+#include <fstream>
+#include <functional>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <thread>
@@ -143,6 +145,43 @@ TEST(Password, UnsafeKeyFileIsRefused)
     std::filesystem::remove(Key);
     ASSERT_EQ(::symlink((T / "elsewhere").c_str(), Key.c_str()), 0);
     EXPECT_THROW(App_ProtectPassword("tiger", Key), TPasswordError);
+}
+
+// Each problem of the key file is told apart, and the message names the file
+// and the command that mends it.
+TEST(Password, KeyFileProblemsAreNamedWithTheirRemedy)
+{
+    struct TCase {
+        const char* Name;
+        std::function<void(const std::string&)> Spoil;
+        TKeyFileProblem Problem;
+        const char* Remedy;  // part of the message (UTF-8)
+    };
+    const TCase Cases[] = {
+        {"mode", [](const std::string& K) { ::chmod(K.c_str(), 0644); }, TKeyFileProblem::OpenToOthers,
+         "（アクセス権 0644）。\r\n本人だけが読み書きできるようにして下さい（chmod 600 \""},
+        {"link", [](const std::string& K) { std::filesystem::remove(K); (void)::symlink("/dev/null", K.c_str()); },
+         TKeyFileProblem::SymbolicLink, "はシンボリックリンクです。\r\nリンクを削除して下さい（rm \""},
+        {"size", [](const std::string& K) { std::ofstream(K, std::ios::trunc) << "short"; }, TKeyFileProblem::WrongSize,
+         "が壊れています"},
+        {"folder", [](const std::string& K) { std::filesystem::remove(K); std::filesystem::create_directory(K); },
+         TKeyFileProblem::NotRegular, "は通常のファイルではありません。"},
+    };
+    for (const TCase& C : Cases) {
+        TTempDir T;
+        const std::string Key = T / "設定/pass.key";  // the message converts the name
+        App_ProtectPassword("tiger", Key);
+        C.Spoil(Key);
+        try {
+            App_ProtectPassword("tiger", Key);
+            ADD_FAILURE() << C.Name << ": no error";
+        } catch (const TPasswordError& E) {
+            EXPECT_EQ(E.Problem(), C.Problem) << C.Name;
+            const std::string Text = App_KeyFileProblemText(E);
+            EXPECT_EQ(Text.find(Cs_Utf8ToSjis("鍵ファイル " + Key)), 0u) << C.Name << ": " << Cs_SjisToUtf8(Text);
+            EXPECT_NE(Text.find(Cs_Utf8ToSjis(C.Remedy)), std::string::npos) << C.Name << ": " << Cs_SjisToUtf8(Text);
+        }
+    }
 }
 
 TEST(Password, ConcurrentFirstUseAgreesOnOneKey)

@@ -9,6 +9,7 @@
 #include <random>
 #include <sys/stat.h>
 #include <tuple>
+#include <type_traits>
 #include <unistd.h>
 
 namespace {
@@ -16,8 +17,9 @@ namespace {
 const std::string MsgMissing = Cs_Utf8ToSjis("*E:ファイルが存在しません。(Cs_FTOpen:");
 const std::string MsgClose = Cs_Utf8ToSjis("*E:Cs_FTCloseでエラーが発生しました。");
 
-// the design's text-mode reader, literally: 4-byte pieces, each cut at
-// its first NUL, a carry-over, an LF after a CR looked up in the next piece.
+// The text-mode reader, literally: 4-byte pieces, each cut at its first NUL,
+// a carry-over, an LF after a CR looked up in the next piece, a lone LF
+// ending a line like a CR.
 struct TRefFile {
     std::FILE* F = nullptr;
     std::string Carry;
@@ -71,7 +73,14 @@ int RefRead(TRefFile& R)
                 R.Data = Line;
                 return 0;
             }
-            if (C != '\n') Line.push_back(C);
+            if (C == '\n') {
+                R.Status = 0;
+                R.Carry = Bytes.substr(I);
+                R.CarryPending = !R.Carry.empty();
+                R.Data = Line;
+                return 0;
+            }
+            Line.push_back(C);
         }
         if (R.EndMark) {
             R.Carry.clear();
@@ -171,12 +180,23 @@ TEST(FTRead, CrLfAndCrAloneAreTheSame)
     EXPECT_EQ(Lines(T.Write("b", "ab\rcd\ref\r")), (Strings{"ab", "cd", "ef"}));
 }
 
-TEST(FTRead, LfAloneGivesOneLine)
+TEST(FTRead, LfAloneEndsALineAndCrLfStaysOneLineEnd)
 {
+    struct TCase { const char* Name; std::string Content; Strings Expected; int LastStatus; };
+    const TCase Cases[] = {
+        {"lf", "ab\ncd\nef\n", {"ab", "cd", "ef"}, 0},
+        {"lf-no-final", "ab\ncd", {"ab", "cd"}, -1},
+        {"mixed", "a\r\nb\nc\rd\n\ne", {"a", "b", "c", "d", "", "e"}, -1},
+        {"lf-cr", "a\n\rb\n", {"a", "", "b"}, 0},
+        {"cr-lf-at-piece-edge", "abc\r\ndef\n", {"abc", "def"}, 0},
+        {"lf-only", "\n\n", {"", ""}, 0},
+    };
     TTempDir T;
-    int Status = 99;
-    EXPECT_EQ(Lines(T.Write("a", "ab\ncd\nef\n"), 0, &Status), (Strings{"abcdef"}));
-    EXPECT_EQ(Status, -1);
+    for (const TCase& C : Cases) {
+        int Status = 99;
+        EXPECT_EQ(Lines(T.Write(C.Name, C.Content), 0, &Status), C.Expected) << C.Name;
+        EXPECT_EQ(Status, C.LastStatus) << C.Name;
+    }
 }
 
 TEST(FTRead, LastLineWithoutLineEnd)
@@ -235,8 +255,10 @@ TEST(FTRead, NulDropsTheRestOfItsPiece)
     // Pieces counted from the end of the header: after "HH" the pieces are
     // "a\0bc" "def\r"; counted from the file start it would be "HHa\0" "bcde" "f\r".
     EXPECT_EQ(Lines(T.Write("b", std::string("HHa\0bcdef\r", 10)), 2), (Strings{"adef"}));
-    // A NUL piece that follows a CR hides a LF, which then is a lone LF: dropped.
-    EXPECT_EQ(Lines(T.Write("c", std::string("abc\r\0\0\0\0\nxy", 11))), (Strings{"abc", "xy"}));
+    // A NUL piece that follows a CR hides an LF, which then is a lone LF and
+    // ends a line of its own; a NUL inside the CR's piece hides nothing.
+    EXPECT_EQ(Lines(T.Write("c", std::string("abc\r\0\0\0\0\nxy", 11))), (Strings{"abc", "", "xy"}));
+    EXPECT_EQ(Lines(T.Write("e", std::string("a\r\0b\nxy", 7))), (Strings{"a", "xy"}));
     EXPECT_EQ(Lines(T.Write("d", std::string("\0\0\0\0\0\0\0", 7))), (Strings{}));
 }
 
@@ -493,6 +515,29 @@ TEST(FTClose, FailureIsReported)
     EXPECT_EQ(F.Status, 0);
     EXPECT_EQ(Rec.Texts(), (Strings{MsgClose}));
     EXPECT_EQ(Rec.Messages[0].Kind, TMsgKind::Error);
+}
+
+// Open descriptors of this process.
+size_t OpenDescriptors()
+{
+    size_t N = 0;
+    for ([[maybe_unused]] const auto& Entry : std::filesystem::directory_iterator("/proc/self/fd")) ++N;
+    return N;
+}
+
+TEST(FTClose, RecordOwnsItsFileAndCannotBeCopied)
+{
+    EXPECT_FALSE(std::is_copy_constructible_v<TFS_Inf> || std::is_copy_assignable_v<TFS_Inf>);
+    TTempDir T;
+    const std::string Path = T.Write("a", "abc\r\n");
+    const size_t Before = OpenDescriptors();
+    for (int I = 0; I < 3; ++I) {
+        TFS_Inf F;  // left without Cs_FTClose, as an early return would
+        F.FileName = Path;
+        ASSERT_EQ(Cs_FTOpen(F), 0);
+        ASSERT_EQ(Cs_FTRead(F), 0);
+    }
+    EXPECT_EQ(OpenDescriptors(), Before);
 }
 
 TEST(FTClose, NotOpenedIsFine)

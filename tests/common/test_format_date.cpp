@@ -105,6 +105,18 @@ TEST(Calendar, DayCountsOfKnownDates)
     EXPECT_FALSE(Cs_TryEncodeTime(0, 60, 0, 0, V));
 }
 
+TEST(Calendar, MonthLengthsAndTwoDigitYears)
+{
+    struct TMonth { int Year, Month, Days; };
+    for (const TMonth M : {TMonth{2024, 2, 29}, TMonth{2100, 2, 28}, TMonth{2000, 2, 29}, TMonth{1900, 2, 28},
+                           TMonth{2025, 4, 30}, TMonth{2025, 12, 31}, TMonth{2025, 13, 0}})
+        EXPECT_EQ(Cs_DaysInMonth(M.Year, M.Month), M.Days) << M.Year << "-" << M.Month;
+    struct TYear { int Written, Now, Year; };
+    for (const TYear Y : {TYear{49, 2025, 2049}, TYear{50, 2025, 1950}, TYear{49, 2051, 2149}, TYear{99, 2051, 2099},
+                          TYear{0, 1999, 2000}, TYear{5, 2000, 2005}})
+        EXPECT_EQ(Cs_CompleteTwoDigitYear(Y.Written, Y.Now), Y.Year) << Y.Written << " in " << Y.Now;
+}
+
 TEST(Calendar, DecodeRoundTripsAndNegativeDays)
 {
     for (double D : {-693593.0, -1.0, 0.0, 1.0, 36526.0, 45810.0, 2958465.0}) {

@@ -1,8 +1,10 @@
 // Cs_IniRead / Cs_IniWrite.
 #include "cs_com6b.h"
+#include "cs_native.h"
 #include "cs_sjis.h"
 #include "test_tempdir.h"
 
+#include <cerrno>
 #include <gtest/gtest.h>
 #include <random>
 #include <sys/stat.h>
@@ -180,6 +182,28 @@ TEST(IniWrite, FailureThrowsNamingTheFile)
     }
     EXPECT_THROW(Cs_IniWrite(T.Path, "ENV", "AUTOC", "1"), std::exception);  // a folder
     EXPECT_THROW(Cs_IniWrite("", "ENV", "AUTOC", "1"), TIniWriteError);
+}
+
+TEST(IniWrite, FailureMessageIsJapaneseShiftJisWithTheSystemReason)
+{
+    TTempDir T;
+    const std::string Folder = T / Sjis("無い");  // a Shift-JIS name, as every name of the system
+    const std::string Head = Sjis("*E:設定ファイルに書き込めません。(");
+    struct TCase { std::string File; std::string Value; std::string Reason; };
+    const TCase Cases[] = {
+        {Folder + "/ENV.ini", "1", Cs_SystemErrorText(ENOENT)},
+        {T.Path, "1", Sjis("フォルダーです。")},
+        {T / "a.ini", "x\ny", Sjis("値に改行またはNUL文字が含まれています。")},
+    };
+    for (const TCase& C : Cases) {
+        try {
+            Cs_IniWrite(C.File, "ENV", "AUTOC", C.Value);
+            ADD_FAILURE() << "no exception for " << C.File;
+        } catch (const TIniWriteError& E) {
+            EXPECT_EQ(std::string(E.what()), Head + C.File + ")\r\n" + C.Reason);
+            EXPECT_EQ(E.FileName(), C.File);
+        }
+    }
 }
 
 TEST(IniWrite, ValuesAnIniLineCannotHoldAreRefused)

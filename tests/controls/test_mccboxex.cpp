@@ -24,7 +24,6 @@ TEST(MCCBoxEx, EntryOfTwoValuesShowsTheTargetColumnAndTwoCells)
     Box.SetItemIndex(0);
     EXPECT_EQ(Box.Text(), QStringLiteral("EMP"));
     EXPECT_EQ(Box.Item(0), QStringLiteral("EMP,社員"));
-    EXPECT_EQ(Box.itemText(0), QStringLiteral("EMP,社員"));
 
     auto* View = qobject_cast<QTableView*>(Box.view());
     ASSERT_NE(View, nullptr);
@@ -36,6 +35,21 @@ TEST(MCCBoxEx, EntryOfTwoValuesShowsTheTargetColumnAndTwoCells)
     EXPECT_EQ(View->columnWidth(0), 80);
     EXPECT_EQ(View->columnWidth(1), 120);
     EXPECT_EQ(View->verticalHeader()->defaultSectionSize(), View->fontMetrics().height() + 2);
+}
+
+TEST(MCCBoxEx, QComboBoxEntryFunctionsMeanTheSameThroughEitherType)
+{
+    TMCCBoxEx Box;
+    QComboBox& AsCombo = Box;
+    Box.AddItem(QStringLiteral("EMP,社員"));
+    // The base's reading is the shown text, whichever type is used.
+    EXPECT_EQ(Box.itemText(0), AsCombo.itemText(0));
+    EXPECT_EQ(AsCombo.itemText(0), QStringLiteral("EMP"));
+    EXPECT_EQ(Box.Item(0), QStringLiteral("EMP,社員"));
+    // An entry added as a plain text is that text, whichever type is used.
+    Box.addItem(QStringLiteral("DEPT"));
+    AsCombo.addItem(QStringLiteral("BONUS"));
+    EXPECT_EQ(Box.Items(), (QStringList{"EMP,社員", "DEPT", "BONUS"}));
 }
 
 TEST(MCCBoxEx, ValuesBeyondTheLastColumnAreNotShown)

@@ -4,9 +4,10 @@
 #include "cs_message.h"
 #include "cs_query.h"
 
+#include <dlfcn.h>
 #include <fstream>
-#include <sqlite3.h>
 #include <memory>
+#include <sqlite3.h>
 
 namespace {
 
@@ -96,13 +97,25 @@ TEST_F(ConnectionModule, FilesThatAreNoTblMntDatabaseAreRefused)
 
 TEST_F(ConnectionModule, OracleAliasWithoutClientLibraryFailsInTheCommonForm)
 {
+    // Whether this machine has the client decides which message is right;
+    // the test checks the one that applies, so it fails when the wrong one
+    // is given.
+    void* Client = dlopen("libclntsh.so", RTLD_NOW | RTLD_LOCAL);
+    const bool Installed = Client != nullptr;
+    if (Client) dlclose(Client);
     TMessageRecorder Messages;
     EXPECT_FALSE(Module->DbExConnect("ORCL", "scott", "tiger"));
     EXPECT_FALSE(Module->SQLConnection1.Connected());
     ASSERT_EQ(Messages.Messages.size(), 1u);
     const std::string Text = Cs_SjisToUtf8(Messages.Messages[0].Text);
     EXPECT_EQ(Text.rfind(ConnectPrefix, 0), 0u);
-    EXPECT_NE(Text.find("libclntsh.so"), std::string::npos) << Text;
+    const std::string Expected = Installed ? "The Oracle client library libclntsh.so was found"
+                                           : "The Oracle client library libclntsh.so could not be loaded (";
+    EXPECT_NE(Text.find(Expected), std::string::npos) << Text;
+    if (!Installed) {
+        EXPECT_NE(Text.find("LD_LIBRARY_PATH"), std::string::npos) << Text;  // says how to mend it
+        EXPECT_NE(Text.find("sqlite:PATH"), std::string::npos) << Text;
+    }
 }
 
 TEST_F(ConnectionModule, SecondConnectClosesTheFirstEvenWhenItFails)

@@ -2,15 +2,23 @@
 // COMMENT ON and the dictionary views.
 #include "db_test_support.h"
 
+#include "cs_clock.h"
+#include "cs_date.h"
 #include "cs_message.h"
 #include "cs_query.h"
 #include "sqlite/sqlite_functions.h"
 #include "sqlite/sqlite_session.h"
 
-#include <ctime>
-#include <regex>
-
 namespace {
+
+// A date-time value of the program's clock.
+double At(int Year, int Month, int Day, int Hour, int Minute, int Second)
+{
+    double Date = 0, Time = 0;
+    EXPECT_TRUE(Cs_TryEncodeDate(Year, Month, Day, Date));
+    EXPECT_TRUE(Cs_TryEncodeTime(Hour, Minute, Second, 0, Time));
+    return Cs_ComposeDateTime(Date, Time);
+}
 
 class OracleFace : public TDbTest {
 protected:
@@ -47,23 +55,16 @@ protected:
 
 TEST_F(OracleFace, SysdateFromDualIsNowAsADateField)
 {
+    // "Now" is the program's clock, the one every other date routine reads.
+    TFixedClock Clock(At(2031, 7, 9, 8, 7, 6));
     const std::vector<std::string> Values = Row("select sysdate from dual");
     ASSERT_EQ(Values.size(), 1u);
-    EXPECT_TRUE(std::regex_match(Values[0], std::regex(R"(\d{4}/\d{2}/\d{2} \d{2}:\d{2}:\d{2})"))) << Values[0];
+    EXPECT_EQ(Values[0], "2031/07/09 08:07:06");
     EXPECT_EQ(Query.Fields(0).FieldName(), "SYSDATE");
     EXPECT_EQ(Query.Fields(0).ClassName(), "TDateTimeField");
-    const std::time_t Now = std::time(nullptr);
-    std::tm Tm{};
-    localtime_r(&Now, &Tm);
-    char Today[16];
-    std::strftime(Today, sizeof Today, "%Y/%m/%d", &Tm);
-    // Allow for midnight passing between the two readings.
-    std::tm Before = Tm;
-    Before.tm_sec -= 5;
-    std::mktime(&Before);
-    char Earlier[16];
-    std::strftime(Earlier, sizeof Earlier, "%Y/%m/%d", &Before);
-    EXPECT_TRUE(Values[0].substr(0, 10) == Today || Values[0].substr(0, 10) == Earlier) << Values[0];
+    Clock.Set(At(1999, 12, 31, 23, 59, 59));
+    EXPECT_EQ(Row("SELECT SYSDATE FROM DUAL"), std::vector<std::string>{"1999/12/31 23:59:59"});
+    Clock.Set(At(2031, 7, 9, 8, 7, 6));
     EXPECT_EQ(Row("SELECT DUMMY FROM DUAL"), std::vector<std::string>{"X"});
     // SYSDATE is a word outside literals only; inside them it stays text.
     EXPECT_EQ(Row("SELECT 'sysdate' AS A, \"DUMMY\" FROM DUAL WHERE SYSDATE > '2000'"), (std::vector<std::string>{"sysdate", "X"}));
@@ -118,16 +119,28 @@ INSTANTIATE_TEST_SUITE_P(
                       TToDateCase{"2025/06/02 10", "YYYY/MM/DD", "", "ORA-01830"},
                       TToDateCase{"2025", "QQQQ", "", "ORA-01821"}));
 
-TEST(ToDateTime, ATimeAloneFallsOnTheFirstOfTheCurrentMonth)
+TEST(ToDateTime, PartsLeftOutComeFromTheProgramClock)
 {
-    std::string Result, Error;
-    ASSERT_TRUE(Ora_ToDate("10:30:00", "HH24:MI:SS", Result, Error)) << Error;
-    const std::time_t Now = std::time(nullptr);
-    std::tm Tm{};
-    localtime_r(&Now, &Tm);
-    char Expected[32];
-    std::strftime(Expected, sizeof Expected, "%Y/%m/01 10:30:00", &Tm);
-    EXPECT_EQ(Result, Expected);
+    struct TCase { double Now; const char* Text; const char* Mask; const char* Result; };
+    const TCase Cases[] = {
+        {At(2031, 7, 9, 8, 7, 6), "10:30:00", "HH24:MI:SS", "2031/07/01 10:30:00"},   // first of the current month
+        {At(2031, 7, 9, 8, 7, 6), "15", "DD", "2031/07/15 00:00:00"},
+        {At(2051, 3, 1, 0, 0, 0), "49/01/02", "RR/MM/DD", "2149/01/02 00:00:00"},     // RR near the current year
+        {At(2051, 3, 1, 0, 0, 0), "51/01/02", "RR/MM/DD", "2051/01/02 00:00:00"},
+        {At(2049, 3, 1, 0, 0, 0), "50/01/02", "RR/MM/DD", "1950/01/02 00:00:00"},
+        {At(2049, 3, 1, 0, 0, 0), "50/01/02", "YY/MM/DD", "2050/01/02 00:00:00"},
+        {At(2100, 1, 1, 0, 0, 0), "00/02/29", "YY/MM/DD", ""},                        // 2100 is no leap year
+        {At(2000, 1, 1, 0, 0, 0), "00/02/29", "YY/MM/DD", "2000/02/29 00:00:00"},
+    };
+    for (const TCase& C : Cases) {
+        TFixedClock Clock(C.Now);
+        std::string Result, Error;
+        const bool Ok = Ora_ToDate(C.Text, C.Mask, Result, Error);
+        EXPECT_EQ(Ok, *C.Result != 0) << C.Text << " " << Error;
+        if (Ok) {
+            EXPECT_EQ(Result, C.Result) << C.Text;
+        }
+    }
 }
 
 TEST_F(OracleFace, LiteralsOfTheSystemWorkInStatements)

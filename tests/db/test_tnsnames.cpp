@@ -98,12 +98,19 @@ TEST(TnsReadNameFile, ReadsEntriesWithHostAndService)
     EXPECT_EQ(ReadFile(Dir.Path / "tnsnames.ora"), Expected);
 }
 
-TEST(TnsReadNameFile, LfOnlyFileIsOneLine)
+TEST(TnsReadNameFile, LfOnlyFileAsTheOracleClientWritesItOnLinux)
 {
     TempDir Dir;
-    WriteFile(Dir.Path / "lf.ora", "A =\n  (HOST = X)\nB =\n");
-    // Without CR the reader sees one line with the LF bytes removed.
-    EXPECT_EQ(ReadFile(Dir.Path / "lf.ora"), std::vector<std::string>{"A(HOSTX)B,,"});
+    WriteFile(Dir.Path / "lf.ora",
+              "orcl.world =\n"
+              "  (DESCRIPTION =\n"
+              "    (ADDRESS = (PROTOCOL = TCP)(HOST = dbsrv01)(PORT = 1521))\n"
+              "    (CONNECT_DATA = (SERVICE_NAME = orcl))\n"
+              "  )\n"
+              "\n"
+              "B =\n"
+              "  (HOST = X)\n");
+    EXPECT_EQ(ReadFile(Dir.Path / "lf.ora"), (std::vector<std::string>{"ORCL.WORLD,DBSRV01,ORCL", "B,X,"}));
 }
 
 TEST(TnsReadNameFile, MissingOrNonRegularFileIsSkippedSilently)
@@ -164,4 +171,16 @@ TEST(AliasListFromTns, ReadsTnsAdminAndOracleHome)
     std::vector<std::string> List;
     ASSERT_TRUE(Cs_AliasListFromTns(List));
     EXPECT_EQ(List, (std::vector<std::string>{"FROMADMIN,,", "FROMHOME,,"}));
+}
+
+TEST(AliasListFromTns, AnOrdinaryLfFileUnderTnsAdminGivesItsAliases)
+{
+    TempDir Dir;
+    WriteFile(Dir.Path / "admin" / "tnsnames.ora", "XE =\n  (DESCRIPTION = (ADDRESS = (HOST = localhost)))\n");
+    EnvGuard Path("PATH", "/usr/bin");
+    EnvGuard TnsAdmin("TNS_ADMIN", (Dir.Path / "admin").string());
+    EnvGuard OracleHome("ORACLE_HOME", (Dir.Path / "none").string());
+    std::vector<std::string> List;
+    ASSERT_TRUE(Cs_AliasListFromTns(List));
+    EXPECT_EQ(List, (std::vector<std::string>{"XE,LOCALHOST,"}));
 }

@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QInputMethodEvent>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -19,10 +20,12 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <sys/resource.h>
 #include <unistd.h>
 
 namespace {
@@ -245,12 +248,161 @@ TEST_F(FormMemoTest, CtrlSBeforeAndAfterARead)
     const QString In = QString::fromStdString((Base / "in.sql").string());
     Recorder->OpenAnswers = {In};
     F.MenuRead->trigger();
-    EXPECT_EQ(Text(), QStringLiteral("B\n\nC"));
+    EXPECT_EQ(Text(), QStringLiteral("B\n\nC\n"));  // the file's text, its last line end included
     EXPECT_EQ(F.EditFID->text(), In);
     QTest::keyClicks(F.Memo1, "x");
     QTest::keyClick(F.Memo1, Qt::Key_S, Qt::ControlModifier);
     EXPECT_EQ(FileBytes(Base / "in.sql"), "xB\r\n\r\nC\r\n");
     EXPECT_FALSE(F.Memo1->document()->isUndoAvailable());
+}
+
+// Files as a Linux user has them: read, saved with Ctrl+S, and compared byte
+// for byte.
+TEST_F(FormMemoTest, AFileReadAndSavedUnchangedKeepsItsBytes)
+{
+    struct TCase { const char* Name; std::string Bytes; const char* ShownUtf8; };
+    const TCase Cases[] = {
+        {"utf8-lf.sql", "-- 社員の一覧\nSELECT 社員番号, 氏名\nFROM 社員\n", "-- 社員の一覧\nSELECT 社員番号, 氏名\nFROM 社員\n"},
+        {"utf8-beyond.sql", "SELECT '\xE2\x82\xAC\xC2\xA0\xF0\x9F\x98\x80' FROM DUAL", "SELECT '\xE2\x82\xAC\xC2\xA0\xF0\x9F\x98\x80' FROM DUAL"},
+        {"utf8-bom-crlf.sql", "\xEF\xBB\xBFSELECT 1\r\n\r\n-- 表\r\n", "SELECT 1\n\n-- 表\n"},
+        {"sjis-lf.sql", Sjis("SELECT 表\n\n"), "SELECT 表\n\n"},
+    };
+    TFormMemo& F = Make();
+    for (const TCase& C : Cases) {
+        std::ofstream(Base / C.Name, std::ios::binary) << C.Bytes;
+        Recorder->OpenAnswers = {QString::fromStdString((Base / C.Name).string())};
+        F.MenuRead->trigger();
+        // Shown as written, no mojibake (the raw text: no-break spaces kept).
+        EXPECT_EQ(F.Memo1->document()->toRawText().replace(QChar::ParagraphSeparator, QLatin1Char('\n')),
+                  QString::fromUtf8(C.ShownUtf8)) << C.Name;
+        QTest::keyClick(F.Memo1, Qt::Key_S, Qt::ControlModifier);
+        EXPECT_EQ(FileBytes(Base / C.Name), C.Bytes) << C.Name;
+    }
+    EXPECT_TRUE(Recorder->Messages.empty());
+
+    // Edited, a UTF-8 file stays UTF-8 with its own line ends.
+    Recorder->OpenAnswers = {QString::fromStdString((Base / "utf8-lf.sql").string())};
+    F.MenuRead->trigger();
+    QTest::keyClicks(F.Memo1, "x");
+    QTest::keyClick(F.Memo1, Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(FileBytes(Base / "utf8-lf.sql"), "x-- 社員の一覧\nSELECT 社員番号, 氏名\nFROM 社員\n");
+    EXPECT_TRUE(Recorder->Messages.empty());
+}
+
+TEST_F(FormMemoTest, CharactersShiftJisCannotHoldAreNamedBeforeAnythingIsWritten)
+{
+    TFormMemo& F = Make();
+    SetText(QString::fromUtf8("SELECT '\xE2\x82\xAC' FROM 表\n-- \xF0\x9F\x98\x80 \xE2\x82\xAC"));
+    F.CheckBoxAlias->setChecked(false);
+    F.EditFID->setText(QStringLiteral("out.sql"));
+    const std::string Question =
+        "次の文字は Shift-JIS にないため「?」に置き換わります：U+20AC（1行目）、U+1F600（2行目）。\r\n"
+        "ファイル \"out.sql\" に書き込みますか？";
+    Recorder->MessageAnswers = {mrNo};
+    F.ButtonSqlOverwrite->click();
+    EXPECT_FALSE(fs::exists(Base / "out.sql"));
+    ASSERT_EQ(Recorder->Messages.size(), 1u);
+    EXPECT_EQ(Recorder->Messages[0].Kind, TMsgKind::Confirmation);
+    EXPECT_EQ(Cs_SjisToUtf8(Recorder->Messages[0].Text), Question);
+    EXPECT_EQ(Recorder->Messages[0].Buttons, mbYes | mbNo);
+
+    Recorder->MessageAnswers = {mrYes};
+    F.ButtonSqlOverwrite->click();
+    EXPECT_EQ(FileBytes(Base / "out.sql"), "SELECT '?' FROM " + Sjis("表") + "\r\n-- ? ?\r\n");
+    EXPECT_EQ(Recorder->Messages.size(), 2u);
+}
+
+TEST_F(FormMemoTest, AFileNeitherShiftJisNorUtf8IsRewrittenOnlyWhenTheUserAgrees)
+{
+    TFormMemo& F = Make();
+    const std::string Bytes = "SELECT 1\r\n-- \x82\xFD broken\r\n";
+    std::ofstream(Base / "odd.sql", std::ios::binary) << Bytes;
+    const QString Name = QString::fromStdString((Base / "odd.sql").string());
+    Recorder->OpenAnswers = {Name};
+    F.MenuRead->trigger();
+    ASSERT_EQ(Recorder->Messages.size(), 1u);
+    EXPECT_EQ(Recorder->Messages[0].Kind, TMsgKind::Warning);
+    EXPECT_NE(Cs_SjisToUtf8(Recorder->Messages[0].Text).find("（2行目）"), std::string::npos)
+        << Cs_SjisToUtf8(Recorder->Messages[0].Text);
+
+    Recorder->MessageAnswers = {mrNo};
+    QTest::keyClick(F.Memo1, Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(FileBytes(Base / "odd.sql"), Bytes);  // untouched
+    ASSERT_EQ(Recorder->Messages.size(), 2u);
+    const std::string Asked = Cs_SjisToUtf8(Recorder->Messages[1].Text);
+    EXPECT_NE(Asked.find("正しく読めない部分がありました（2行目）"), std::string::npos) << Asked;
+
+    Recorder->MessageAnswers = {mrYes};
+    QTest::keyClick(F.Memo1, Qt::Key_S, Qt::ControlModifier);
+    EXPECT_NE(FileBytes(Base / "odd.sql"), Bytes);
+    EXPECT_EQ(FileBytes(Base / "odd.sql").rfind("SELECT 1\r\n-- ", 0), 0u);
+}
+
+TEST_F(FormMemoTest, AFailedWriteLeavesTheOldFileWhole)
+{
+    // A write that fails part-way (here: a file size limit, as a full disk
+    // would) must not leave the file cut short.
+    TFormMemo& F = Make();
+    const std::string Old(200, 'o');
+    std::ofstream(Base / "keep.sql", std::ios::binary) << Old;
+    F.EditFID->setText(QString::fromStdString((Base / "keep.sql").string()));
+    SetText(QString(300, QLatin1Char('n')));
+    struct rlimit Saved;
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &Saved), 0);
+    struct rlimit Small = Saved;
+    Small.rlim_cur = 100;
+    auto* OldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &Small), 0);
+    F.ButtonSqlOverwrite->click();
+    ::setrlimit(RLIMIT_FSIZE, &Saved);
+    std::signal(SIGXFSZ, OldHandler);
+    EXPECT_EQ(FileBytes(Base / "keep.sql"), Old);
+    ASSERT_EQ(Recorder->Messages.size(), 1u);
+    EXPECT_EQ(Recorder->Messages[0].Kind, TMsgKind::Error);
+    size_t Files = 0;
+    for ([[maybe_unused]] const auto& Entry : fs::directory_iterator(Base)) ++Files;
+    EXPECT_EQ(Files, 2u);  // ENV and keep.sql: no temporary file left behind
+}
+
+TEST_F(FormMemoTest, KeywordButtonsLeaveTheFocusInTheEditor)
+{
+    TFormMemo& F = Make();
+    F.show();
+    QApplication::setActiveWindow(&F);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&F));
+    F.Memo1->setFocus();
+    for (QPushButton* Button : {F.ButtonSelect, F.ButtonFrom, F.ButtonToDate}) {
+        QTest::mouseClick(Button, Qt::LeftButton);
+        EXPECT_EQ(QApplication::focusWidget(), F.Memo1) << Button->objectName().toStdString();
+    }
+    SetText(QString());
+    QTest::mouseClick(F.ButtonSelect, Qt::LeftButton);
+    QTest::keyClicks(QApplication::focusWidget(), "x");
+    EXPECT_EQ(Text(), QStringLiteral("SELECT x"));
+}
+
+TEST_F(FormMemoTest, InputMethodTextFollowsTheOverwriteAndControlCharacterRules)
+{
+    TFormMemo& F = Make();
+    auto Commit = [&F](const QString& Text) {
+        QInputMethodEvent Event;
+        Event.setCommitString(Text);
+        QCoreApplication::sendEvent(F.Memo1, &Event);
+    };
+    SetText(QString::fromUtf8("いう\nえ"));
+    SetCaret(0);
+    Commit(QString::fromUtf8("漢"));
+    EXPECT_EQ(Text(), QString::fromUtf8("漢いう\nえ"));  // insert mode
+
+    F.CheckBoxOver->setChecked(true);
+    SetText(QString::fromUtf8("いう\nえ"));
+    SetCaret(0);
+    Commit(QString::fromUtf8("漢"));
+    EXPECT_EQ(Text(), QString::fromUtf8("漢う\nえ"));
+    Commit(QString::fromUtf8("字体"));  // two characters, but only one before the line end
+    EXPECT_EQ(Text(), QString::fromUtf8("漢字体\nえ"));
+    Commit(QString::fromUtf8("\t\x1B語"));  // control characters are dropped
+    EXPECT_EQ(Text(), QString::fromUtf8("漢字体語\nえ"));
 }
 
 TEST_F(FormMemoTest, CtrlKeysAreConsumedAndControlCharactersDropped)
@@ -411,7 +563,7 @@ TEST_F(FormMemoTest, WritingTheSlotsWritesTenFilesAndReportsFailures)
     }
     // A new window reads them back.
     TFormMemo Again;
-    EXPECT_EQ(Again.MemorySlots().Slot(1), "SELECT 表");
+    EXPECT_EQ(Again.MemorySlots().Slot(1), Sjis("SELECT 表"));  // slots hold Shift-JIS
 
     fs::remove_all(Base / "ENV");
     const std::vector<std::string> Failed = F.WriteMemorySlots();

@@ -135,6 +135,15 @@ TEST(Overwrite, LengthOfWhatATypedCharacterReplaces)
     EXPECT_EQ(OverwriteLength("\x81", 0), 1); // a lone lead byte at the end
 }
 
+TEST(Overwrite, SeveralCommittedCharactersStopAtTheLineEnd)
+{
+    const std::string Text = Sjis("いう\r\nx");
+    EXPECT_EQ(OverwriteSpan(Text, 0, 1), 2);  // "漢" over "い"
+    EXPECT_EQ(OverwriteSpan(Text, 0, 2), 4);
+    EXPECT_EQ(OverwriteSpan(Text, 0, 5), 4);  // never past the line end
+    EXPECT_EQ(OverwriteSpan(Text, 6, 3), 1);
+}
+
 TEST(TypedCharacters, OnlyTheKeptControlCharactersPass)
 {
     for (unsigned Code = 0; Code < 32; ++Code) {
@@ -192,20 +201,77 @@ std::string FileBytes(const std::string& Name)
     return {std::istreambuf_iterator<char>(In), std::istreambuf_iterator<char>()};
 }
 
-TEST(TextFiles, WrittenWithCrLfAndReadBack)
+// Reads Bytes as a file and writes its text back in the form read.
+struct TRoundTrip {
+    TTextFileContent Content;
+    std::string Written;
+    std::vector<TUnconvertible> Lost;
+};
+TRoundTrip RoundTrip(const TempDir& Dir, const std::string& Bytes)
+{
+    const std::string Name = Dir.File("in.sql");
+    std::ofstream(Name, std::ios::binary) << Bytes;
+    TRoundTrip R;
+    std::string Error;
+    EXPECT_TRUE(ReadTextFile(Name, R.Content, Error)) << Error;
+    R.Written = EncodeTextLines(SplitLines(R.Content.Text), R.Content.Form, R.Lost);
+    return R;
+}
+
+TEST(TextFiles, AFileReadAndWrittenBackKeepsItsBytes)
+{
+    using E = TTextEncoding;
+    struct TCase { const char* Name; std::string Bytes; E Encoding; const char* ShownUtf8; };
+    const TCase Cases[] = {
+        {"shift-jis crlf", Sjis("表\r\n\r\nb\r\n"), E::ShiftJis, "表\n\nb\n"},
+        {"utf-8 lf", "SELECT 社員\nFROM 表\n", E::Utf8, "SELECT 社員\nFROM 表\n"},
+        {"utf-8 without last line end", "a\n表", E::Utf8, "a\n表"},
+        {"utf-8 bom crlf", "\xEF\xBB\xBF表\r\n", E::Utf8, "表\n"},
+        {"utf-8 beyond shift-jis", "\xF0\x9F\x98\x80 \xE2\x82\xAC \xED\x95\x9C\xC2\xA0\n", E::Utf8,
+         "\xF0\x9F\x98\x80 \xE2\x82\xAC \xED\x95\x9C\xC2\xA0\n"},
+        {"shift-jis cr", Sjis("a\rソ\r"), E::ShiftJis, "a\nソ\n"},
+        {"ascii lf, empty lines", "a\n\n\nb\n\n", E::ShiftJis, "a\n\n\nb\n\n"},
+        {"empty", "", E::ShiftJis, ""},
+    };
+    TempDir Dir;
+    for (const TCase& C : Cases) {
+        const TRoundTrip R = RoundTrip(Dir, C.Bytes);
+        EXPECT_EQ(R.Content.Form.Encoding, C.Encoding) << C.Name;
+        EXPECT_EQ(R.Content.Text, C.ShownUtf8) << C.Name;
+        EXPECT_TRUE(R.Content.InexactLines.empty()) << C.Name;
+        EXPECT_EQ(R.Written, C.Bytes) << C.Name;
+        EXPECT_TRUE(R.Lost.empty()) << C.Name;
+    }
+}
+
+TEST(TextFiles, BytesThatDoNotComeBackAreReported)
 {
     TempDir Dir;
-    const std::string Name = Dir.File("a.sql");
-    const std::vector<std::string> Lines = {Sjis("表"), "", "b"};
+    // A lone lead byte, an undefined byte, and a second code of the code
+    // page for "∵" (0x879A, written back as 0x81E6).
+    const TRoundTrip R = RoundTrip(Dir, "ok\r\nab\x82\r\nc\xFD\r\nd\x87\x9A\r\n");
+    EXPECT_EQ(R.Content.Form.Encoding, TTextEncoding::ShiftJis);
+    EXPECT_EQ(R.Content.InexactLines, (std::vector<int>{2, 3, 4}));
+    EXPECT_NE(R.Written, "ok\r\nab\x82\r\nc\xFD\r\nd\x87\x9A\r\n");
     std::string Error;
-    ASSERT_TRUE(WriteTextLines(Name, Lines, Error)) << Error;
-    EXPECT_EQ(FileBytes(Name), Sjis("表") + "\r\n\r\nb\r\n");
-    std::vector<std::string> Read;
-    ASSERT_TRUE(ReadTextLines(Name, Read, Error));
-    EXPECT_EQ(Read, Lines);
-    EXPECT_FALSE(WriteTextLines(Dir.File("missing/a.sql"), Lines, Error));
+    TTextFileContent Missing;
+    EXPECT_FALSE(ReadTextFile(Dir.File("none.sql"), Missing, Error));
     EXPECT_FALSE(Error.empty());
-    EXPECT_FALSE(ReadTextLines(Dir.File("none.sql"), Read, Error));
+}
+
+TEST(TextFiles, ProgramFormIsShiftJisCrLfAndNamesWhatItCannotHold)
+{
+    std::vector<TUnconvertible> Lost;
+    EXPECT_EQ(EncodeTextLines({"表", "", "b"}, TTextFileForm(), Lost), Sjis("表\r\n\r\nb\r\n"));
+    EXPECT_TRUE(Lost.empty());
+    // "€" twice, an emoji and Hangul: each named once with its first line.
+    const std::string Bytes = EncodeTextLines({"a\xE2\x82\xAC", "\xF0\x9F\x98\x80\xE2\x82\xAC\xED\x95\x9C表"}, TTextFileForm(), Lost);
+    EXPECT_EQ(Bytes, "a?\r\n???" + Sjis("表") + "\r\n");
+    ASSERT_EQ(Lost.size(), 3u);
+    EXPECT_EQ(CodePointName(Lost[0].Code) + "/" + std::to_string(Lost[0].Line), "U+20AC/1");
+    EXPECT_EQ(CodePointName(Lost[1].Code) + "/" + std::to_string(Lost[1].Line), "U+1F600/2");
+    EXPECT_EQ(CodePointName(Lost[2].Code) + "/" + std::to_string(Lost[2].Line), "U+D55C/2");
+    EXPECT_EQ(EncodeTextLines({}, TTextFileForm(), Lost), "");
 }
 
 TEST(TextFiles, SavesDirectlyOnlyToAnExistingPlainName)
@@ -224,11 +290,11 @@ TEST(SlotFiles, RoundTripAndEmptySlotGivesEmptyFile)
 {
     TempDir Dir;
     std::string Error;
-    ASSERT_TRUE(SaveSlotFile(Dir.File("Memo1.ini"), "SELECT *\n表", Error));
+    ASSERT_TRUE(SaveSlotFile(Dir.File("Memo1.ini"), Sjis("SELECT *\r\n表"), Error));
     EXPECT_EQ(FileBytes(Dir.File("Memo1.ini")), "SELECT *\r\n" + Sjis("表") + "\r\n");
     std::string Text = "unchanged";
     ASSERT_TRUE(LoadSlotFile(Dir.File("Memo1.ini"), Text));
-    EXPECT_EQ(Text, "SELECT *\n表");
+    EXPECT_EQ(Text, Sjis("SELECT *\r\n表"));
     ASSERT_TRUE(SaveSlotFile(Dir.File("Memo2.ini"), "", Error));
     EXPECT_EQ(FileBytes(Dir.File("Memo2.ini")), "");
     Text = "unchanged";

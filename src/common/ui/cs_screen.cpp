@@ -2,7 +2,9 @@
 
 #include "comma_text.h"
 #include "control_names.h"
+#include "cs_ascii.h"
 #include "cs_com6b.h"
+#include "cs_qtext.h"
 #include "cs_sjis.h"
 #include "tcombogrid.h"
 #include "tmccboxex.h"
@@ -23,22 +25,14 @@
 
 namespace {
 
-QString ToQt(const std::string& Sjis) { return QString::fromStdString(Cs_SjisToUtf8(Sjis)); }
-std::string ToSjis(const QString& Text) { return Cs_Utf8ToSjis(Text.toStdString()); }
-
 bool IsBlankText(const std::string& Text) { return Cs_TrimLeft(Text).empty(); }
 
 // Component names: equal but for the case of single-byte letters.
 bool SameAsciiNoCase(const QString& A, const QString& B)
 {
-    if (A.size() != B.size()) return false;
-    for (qsizetype I = 0; I < A.size(); ++I) {
-        QChar X = A[I], Y = B[I];
-        if (X >= u'a' && X <= u'z') X = QChar(X.unicode() - 0x20);
-        if (Y >= u'a' && Y <= u'z') Y = QChar(Y.unicode() - 0x20);
-        if (X != Y) return false;
-    }
-    return true;
+    const QByteArray X = A.toUtf8(), Y = B.toUtf8();
+    return Cs_AsciiEqualNoCase(std::string_view(X.constData(), static_cast<size_t>(X.size())),
+                               std::string_view(Y.constData(), static_cast<size_t>(Y.size())));
 }
 
 bool IsStaticText(const QWidget* W)
@@ -49,7 +43,7 @@ bool IsStaticText(const QWidget* W)
 // Static texts named StaticTextCs... keep their captions.
 void ClearStaticText(QLabel* Label)
 {
-    const std::string Head = Cs_UpperSingleByte(Cs_CopyDbcs(ToSjis(Label->objectName()), 1, 12));
+    const std::string Head = Cs_UpperSingleByte(Cs_CopyDbcs(Cs_QToSjis(Label->objectName()), 1, 12));
     if (Head != "STATICTEXTCS") Label->clear();
 }
 
@@ -120,7 +114,7 @@ QWidget* FindForm(const std::string& FormName)
     for (QWidget* W : QApplication::topLevelWidgets()) {
         const Qt::WindowType Type = W->windowType();
         if (Type == Qt::Popup || Type == Qt::ToolTip || Type == Qt::Desktop) continue;
-        if (Cs_CompareStr(ToSjis(W->objectName()), FormName, "U") == 0) return W;
+        if (Cs_CompareStr(Cs_QToSjis(W->objectName()), FormName, "U") == 0) return W;
     }
     return nullptr;
 }
@@ -157,7 +151,7 @@ void Cs_FormInit(QWidget* Form)
 void Cs_ShowStatus(const std::string& Text, QWidget* Control)
 {
     if (!Control) return;
-    const QString Shown = ToQt(Text);
+    const QString Shown = Cs_SjisToQ(Text);
     if (auto* Label = qobject_cast<QLabel*>(Control)) {
         Label->setText(Shown);
     } else if (auto* Bar = qobject_cast<QStatusBar*>(Control)) {
@@ -195,7 +189,7 @@ void Cs_ComboLookup(QWidget* Widget, int KeyColumn, int ValueColumn, std::string
     if (ValueColumn < 0) {
         const int Selected = Box->currentIndex();
         if (Selected >= 0 && Selected < Entries.size() && KeyColumn >= 0)
-            Result = ToSjis(CommaTextSplit(Entries[Selected]).value(KeyColumn));
+            Result = Cs_QToSjis(CommaTextSplit(Entries[Selected]).value(KeyColumn));
         return;
     }
     Unselect(Box, QString(), false);
@@ -203,9 +197,9 @@ void Cs_ComboLookup(QWidget* Widget, int KeyColumn, int ValueColumn, std::string
     for (int I = 0; I < Entries.size(); ++I) {
         const QStringList Columns = CommaTextSplit(Entries[I]);
         if (Columns.size() < KeyColumn + 1) continue;
-        if (ToSjis(Columns[KeyColumn]) != Key || Columns.size() <= ValueColumn) continue;
+        if (Cs_QToSjis(Columns[KeyColumn]) != Key || Columns.size() <= ValueColumn) continue;
         Box->setCurrentIndex(I);
-        Result = ToSjis(Columns[ValueColumn]);
+        Result = Cs_QToSjis(Columns[ValueColumn]);
         return;
     }
 }
@@ -238,8 +232,8 @@ void Cs_ScrDetailsToBox(int Mode, std::span<const Scr_Details_Inf> Table, int Hi
     for (int I = 0; I <= Last; ++I) {
         const Scr_Details_Inf& Row = Table[I];
         if (Row.ActP != Group || IsBlankText(Row.FNm)) continue;
-        Lines << ToQt(Cs_ScrDetailsEntry(Row, I));
-        if (!IsBlankText(Row.SecondName)) Lines << ToQt("+" + Row.SecondName + ",0");
+        Lines << Cs_SjisToQ(Cs_ScrDetailsEntry(Row, I));
+        if (!IsBlankText(Row.SecondName)) Lines << Cs_SjisToQ("+" + Row.SecondName + ",0");
     }
     Box->SetNameTables(Lines);
 }
@@ -261,7 +255,7 @@ QObject* Cs_FindFormComponent(const std::string& FormName, const std::string& Co
     if (ComponentName.empty()) return nullptr;
     QWidget* Form = FindForm(FormName);
     if (!Form) return nullptr;
-    const QString Name = ToQt(ComponentName);
+    const QString Name = Cs_SjisToQ(ComponentName);
     const auto All = Form->findChildren<QObject*>();
     for (QObject* O : All)
         if (SameAsciiNoCase(O->objectName(), Name)) return O;

@@ -1,5 +1,6 @@
 #include "cs_ui.h"
 
+#include "cs_qtext.h"
 #include "cs_sjis.h"
 
 #include <QApplication>
@@ -33,8 +34,6 @@ public:
 
 TFallbackUiService g_Fallback;
 TUiService* g_UiService = nullptr;
-
-QString ToQt(const std::string& Sjis) { return QString::fromStdString(Cs_SjisToUtf8(Sjis)); }
 
 // The answer a box gives when nobody chooses: its first button.
 int FirstButtonResult(int Buttons)
@@ -108,10 +107,10 @@ int TQtUiService::Show(TMsgKind Kind, const std::string& Text, const std::string
     case TMsgKind::Error: Icon = QMessageBox::Critical; Title = QStringLiteral("エラー"); break;
     case TMsgKind::Confirmation: Icon = QMessageBox::Question; Title = QStringLiteral("確認"); break;
     }
-    if (!Caption.empty()) Title = ToQt(Caption);
+    if (!Caption.empty()) Title = Cs_SjisToQ(Caption);
 
     QWidget* Front = QApplication::activeWindow();
-    QMessageBox Box(Icon, Title, ToQt(Text), QMessageBox::NoButton, Front);
+    QMessageBox Box(Icon, Title, Cs_SjisToQ(Text), QMessageBox::NoButton, Front);
     struct Pair { int Flag; QMessageBox::StandardButton Button; int Result; };
     static const Pair Pairs[] = {
         {mbYes, QMessageBox::Yes, mrYes}, {mbNo, QMessageBox::No, mrNo},

@@ -1,9 +1,9 @@
 #include "sqlite_comment.h"
 
+#include "cs_ascii.h"
 #include "sqlite_errors.h"
 #include "sqlite_statement.h"
 
-#include <cctype>
 #include <sqlite3.h>
 
 namespace {
@@ -15,14 +15,6 @@ struct TCommentTarget {
 };
 
 bool IsName(const TSqlToken& T) { return T.Kind == TSqlTokenKind::Word || T.Kind == TSqlTokenKind::QuotedName; }
-
-bool EqualsNoCase(const std::string& A, const std::string& B)
-{
-    if (A.size() != B.size()) return false;
-    for (size_t I = 0; I < A.size(); ++I)
-        if (std::toupper(static_cast<unsigned char>(A[I])) != std::toupper(static_cast<unsigned char>(B[I]))) return false;
-    return true;
-}
 
 TCommentTarget Parse(const TSqlTokens& Lexed, const std::string& Owner)
 {
@@ -46,7 +38,7 @@ TCommentTarget Parse(const TSqlTokens& Lexed, const std::string& Owner)
     const size_t Wanted = OnColumn ? 2 : 1;
     if (Parts.size() < Wanted || Parts.size() > Wanted + 1) throw EDatabaseError("ORA-00903: invalid table name");
     if (Parts.size() == Wanted + 1) {
-        if (!EqualsNoCase(Parts.front(), Owner)) throw EDatabaseError(DbOraText::TableNotFound);
+        if (!Cs_AsciiEqualNoCase(Parts.front(), Owner)) throw EDatabaseError(DbOraText::TableNotFound);
         Parts.erase(Parts.begin());
     }
     if (I >= End || !Sql_IsWord(T[I], "IS")) throw EDatabaseError("ORA-00905: missing keyword");

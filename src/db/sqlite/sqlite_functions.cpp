@@ -1,11 +1,13 @@
 #include "sqlite_functions.h"
 
+#include "cs_ascii.h"
+#include "cs_clock.h"
+#include "cs_date.h"
 #include "db_error.h"
 #include "sqlite_errors.h"
 
 #include <cctype>
 #include <cstdio>
-#include <ctime>
 #include <sqlite3.h>
 
 namespace {
@@ -21,28 +23,13 @@ std::string FormatDate(const TDateParts& D)
     return Buffer;
 }
 
-bool IsLeapYear(int Y) { return (Y % 4 == 0 && Y % 100 != 0) || Y % 400 == 0; }
-
-int DaysInMonth(int Y, int M)
-{
-    static const int Days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    return M == 2 && IsLeapYear(Y) ? 29 : Days[M - 1];
-}
-
-std::tm LocalNow()
-{
-    std::time_t Now = std::time(nullptr);
-    std::tm Tm{};
-    localtime_r(&Now, &Tm);
-    return Tm;
-}
+// "Now" comes from the program's replaceable clock, so SYSDATE and the
+// defaults of TO_DATE agree with every other date of the program.
+TDateTimeParts Now() { return Cs_DecodeDateTime(Cs_ClockNow()); }
 
 bool StartsWithNoCase(std::string_view Text, size_t Pos, std::string_view Upper)
 {
-    if (Pos + Upper.size() > Text.size()) return false;
-    for (size_t I = 0; I < Upper.size(); ++I)
-        if (std::toupper(static_cast<unsigned char>(Text[Pos + I])) != Upper[I]) return false;
-    return true;
+    return Cs_AsciiStartsWithNoCase(Text, Pos, Upper);
 }
 
 // Reads 1 to MaxDigits digits at Pos.
@@ -57,15 +44,6 @@ bool ReadNumber(std::string_view Text, size_t& Pos, int MaxDigits, int& Value)
         ++Digits;
     }
     return Digits > 0;
-}
-
-// Oracle's RR: a two-digit year near the current one.
-int RoundYear(int TwoDigits, int CurrentYear)
-{
-    const int Century = CurrentYear / 100 * 100;
-    const int Current2 = CurrentYear % 100;
-    if (TwoDigits < 50) return Current2 < 50 ? Century + TwoDigits : Century + 100 + TwoDigits;
-    return Current2 < 50 ? Century - 100 + TwoDigits : Century + TwoDigits;
 }
 
 void SqlSysdate(sqlite3_context* Ctx, int, sqlite3_value**)
@@ -115,23 +93,23 @@ void SqlChr(sqlite3_context* Ctx, int, sqlite3_value** Argv)
 
 std::string Sqlite_NowText()
 {
-    const std::tm Tm = LocalNow();
+    const TDateTimeParts P = Now();
     TDateParts D;
-    D.Year = Tm.tm_year + 1900;
-    D.Month = Tm.tm_mon + 1;
-    D.Day = Tm.tm_mday;
-    D.Hour = Tm.tm_hour;
-    D.Minute = Tm.tm_min;
-    D.Second = Tm.tm_sec;
+    D.Year = P.Year;
+    D.Month = P.Month;
+    D.Day = P.Day;
+    D.Hour = P.Hour;
+    D.Minute = P.Minute;
+    D.Second = P.Second;
     return FormatDate(D);
 }
 
 bool Ora_ToDate(std::string_view Text, std::string_view Mask, std::string& Result, std::string& Error)
 {
-    const std::tm Now = LocalNow();
+    const TDateTimeParts Today = Now();
     TDateParts D;
-    D.Year = Now.tm_year + 1900;
-    D.Month = Now.tm_mon + 1;
+    D.Year = Today.Year;
+    D.Month = Today.Month;
     int Hour12 = -1;
     int PmFlag = -1;   // -1 none, 0 AM, 1 PM
     size_t T = 0;      // position in Text
@@ -166,9 +144,9 @@ bool Ora_ToDate(std::string_view Text, std::string_view Mask, std::string& Resul
             D.Year = Value;
             M += 4;
         } else if (StartsWithNoCase(Mask, M, "YY") || StartsWithNoCase(Mask, M, "RR")) {
-            const bool Round = std::toupper(C) == 'R';
+            const bool Round = Cs_AsciiUpper(static_cast<char>(C)) == 'R';
             if (!ReadNumber(Text, T, 2, Value)) return Fail(NotNumeric);
-            D.Year = Round ? RoundYear(Value, Now.tm_year + 1900) : (Now.tm_year + 1900) / 100 * 100 + Value;
+            D.Year = Round ? Cs_CompleteTwoDigitYear(Value, Today.Year) : Today.Year / 100 * 100 + Value;
             M += 2;
         } else if (StartsWithNoCase(Mask, M, "MM")) {
             if (!ReadNumber(Text, T, 2, Value)) return Fail(NotNumeric);
@@ -214,7 +192,7 @@ bool Ora_ToDate(std::string_view Text, std::string_view Mask, std::string& Resul
     }
     if (D.Year < 1 || D.Year > 9999) return Fail("ORA-01841: (full) year must be between -4713 and +9999, and not be 0");
     if (D.Month < 1 || D.Month > 12) return Fail("ORA-01843: not a valid month");
-    if (D.Day < 1 || D.Day > DaysInMonth(D.Year, D.Month))
+    if (D.Day < 1 || D.Day > Cs_DaysInMonth(D.Year, D.Month))
         return Fail("ORA-01847: day of month must be between 1 and last day of month");
     if (D.Hour > 23) return Fail("ORA-01850: hour must be between 0 and 23");
     if (D.Minute > 59) return Fail("ORA-01851: minutes must be between 0 and 59");

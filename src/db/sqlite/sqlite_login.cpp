@@ -1,12 +1,12 @@
 #include "sqlite_login.h"
 
+#include "cs_ascii.h"
 #include "db_error.h"
 #include "sqlite_catalog.h"
 #include "sqlite_errors.h"
 #include "sqlite_functions.h"
 #include "sqlite_statement.h"
 
-#include <cctype>
 #include <sodium.h>
 #include <sqlite3.h>
 
@@ -22,9 +22,7 @@ void EnsureSodium()
 
 std::string Sqlite_NormalizeUser(const std::string& User)
 {
-    std::string Result = User;
-    for (char& C : Result) C = static_cast<char>(std::toupper(static_cast<unsigned char>(C)));
-    return Result;
+    return Cs_AsciiUpper(User);
 }
 
 std::string Sqlite_HashPassword(const std::string& Password, TPasswordCost Cost)

@@ -12,8 +12,10 @@
 #include <QLineEdit>
 #include <QTimer>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
 #include <sqlite3.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -242,6 +244,95 @@ TEST_F(TAliasScreenTest, ReadableOldPasswordIsAccepted)
     EXPECT_EQ(FormAlias->EditPass->text(), "tiger");
 }
 
+TEST_F(TAliasScreenTest, KeyFileProblemStillRemembersAliasAndUserAndLetsTheScreenClose)
+{
+    // A configuration folder with a Japanese name: the message must show it
+    // as the program's own text, not as bytes of another encoding.
+    const std::string Config = Root + "/設定";
+    setenv("XDG_CONFIG_HOME", Config.c_str(), 1);
+    const std::string Key = Config + "/tblmnt/pass.key";
+    const std::string OldStored = App_ProtectPassword(Cs_Utf8ToSjis("tiger"));
+    WriteSetting("USER.ini", "ALIAS", "PASS", OldStored);
+    WriteSetting("ENV.ini", "ENV", "AUTOC", "0");
+    ASSERT_EQ(::chmod(Key.c_str(), 0644), 0);
+    CreateScreens();
+    EXPECT_TRUE(FormAlias->EditPass->text().isEmpty());  // refused key: nothing read
+
+    Fill("adams", "newpass");
+    ShowAlias();
+    FormAlias->BitBtnClose->click();
+    EXPECT_FALSE(FormAlias->isVisible());
+    EXPECT_EQ(ReadSetting("USER.ini", "ALIAS", "ALIAS"), Alias());
+    EXPECT_EQ(ReadSetting("USER.ini", "ALIAS", "USER"), "adams");
+    EXPECT_EQ(ReadSetting("USER.ini", "ALIAS", "PASS"), OldStored);
+    const std::vector<std::string> Expected = {
+        "*E:パスワードを保存できませんでした（サービス名とユーザー名は保存しました）。\r\n"
+        "鍵ファイル " + Key + " は本人以外も読める設定です（アクセス権 0644）。\r\n"
+        "本人だけが読み書きできるようにして下さい（chmod 600 \"" + Key + "\"）。"};
+    EXPECT_EQ(MessagesUtf8(), Expected);
+    ASSERT_EQ(Ui.Messages.size(), 1u);
+    EXPECT_EQ(Ui.Messages[0].Kind, TMsgKind::Warning);
+
+    // Mended as the message says, the old password reads again.
+    ASSERT_EQ(::chmod(Key.c_str(), 0600), 0);
+    EXPECT_EQ(App_UnprotectPassword(Cs_Utf8ToSjis(ReadSetting("USER.ini", "ALIAS", "PASS"))).Password, "tiger");
+}
+
+TEST_F(TAliasScreenTest, UndecryptablePasswordIsKeptUntilANewOneIsTyped)
+{
+    const std::string Damaged = std::string(PasswordMarker) + "AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA";
+    WriteSetting("USER.ini", "ALIAS", "ALIAS", Alias());
+    WriteSetting("USER.ini", "ALIAS", "USER", "scott");
+    WriteSetting("USER.ini", "ALIAS", "PASS", Damaged);
+    WriteSetting("ENV.ini", "ENV", "AUTOC", "0");
+    CreateScreens();
+    ASSERT_TRUE(FormAlias->EditPass->text().isEmpty());
+    ShowAlias();
+    FormAlias->BitBtnClose->click();
+    ASSERT_FALSE(FormAlias->isVisible());
+    EXPECT_EQ(ReadSetting("USER.ini", "ALIAS", "PASS"), Damaged);
+    EXPECT_TRUE(Ui.Messages.empty());
+
+    ShowAlias();
+    FormAlias->EditPass->setText("tiger");
+    FormAlias->BitBtnClose->click();
+    const std::string Stored = ReadSetting("USER.ini", "ALIAS", "PASS");
+    EXPECT_EQ(App_UnprotectPassword(Stored).Password, "tiger");
+}
+
+TEST_F(TAliasScreenTest, UnwritableUserIniKeepsTheScreenOpenWithAJapaneseReason)
+{
+    Base = Root + "/基本";
+    setenv("TBLMNT_BASE", Base.c_str(), 1);
+    std::filesystem::create_directories(SettingsFile("USER.ini"));  // a folder where the file belongs
+    CreateScreens();
+    Fill("scott", "tiger");
+    ShowAlias();
+    FormAlias->BitBtnClose->click();
+    EXPECT_TRUE(FormAlias->isVisible());
+    EXPECT_EQ(MessagesUtf8(), std::vector<std::string>{"*E:設定ファイルに書き込めません。(" + SettingsFile("USER.ini") +
+                                                       ")\r\nフォルダーです。"});
+    std::filesystem::remove(SettingsFile("USER.ini"));
+    FormAlias->BitBtnClose->click();
+    EXPECT_FALSE(FormAlias->isVisible());
+}
+
+TEST_F(TAliasScreenTest, EscapeBeforeTheAutomaticConnectionCancelsIt)
+{
+    WriteSetting("USER.ini", "ALIAS", "ALIAS", Alias());
+    WriteSetting("USER.ini", "ALIAS", "USER", "scott");
+    WriteSetting("USER.ini", "ALIAS", "PASS", "tiger");
+    WriteSetting("ENV.ini", "ENV", "AUTOC", "1");
+    CreateScreens();
+    ASSERT_TRUE(FormAlias->Timer1->isActive());
+    ShowAlias();
+    QTest::keyClick(FormAlias, Qt::Key_Escape);
+    EXPECT_FALSE(FormAlias->isVisible());
+    // With its timer stopped the screen cannot connect later on its own.
+    EXPECT_FALSE(FormAlias->Timer1->isActive());
+    EXPECT_FALSE(Connected());
+}
+
 TEST_F(TAliasScreenTest, AutomaticConnectionNeedsAutocExactlyOne)
 {
     struct Case { const char* Autoc; bool Connects; };
@@ -252,11 +343,11 @@ TEST_F(TAliasScreenTest, AutomaticConnectionNeedsAutocExactlyOne)
         WriteSetting("USER.ini", "ALIAS", "PASS", "tiger");
         WriteSetting("ENV.ini", "ENV", "AUTOC", C.Autoc);
         CreateScreens();
-        // The one-shot timer fires one second after creation.
-        if (C.Connects)
-            EXPECT_TRUE(WaitFor([this] { return Connected(); }, 10000));
-        else
-            QTest::qWait(1300);
+        // The one-shot timer fires one second after creation; its handler has
+        // run when the spy, connected after it, sees the signal.
+        QSignalSpy Fired(FormAlias->Timer1, &QTimer::timeout);
+        ASSERT_TRUE(FormAlias->Timer1->isActive());
+        ASSERT_TRUE(Fired.wait(10000));
         EXPECT_EQ(Connected(), C.Connects);
         EXPECT_FALSE(FormAlias->Timer1->isActive());
         EXPECT_TRUE(Ui.Messages.empty());
@@ -297,7 +388,10 @@ TEST_F(TAliasScreenTest, FirstStartDoesNotConnect)
     CreateScreens();
     bool Returned = false;
     Ui.OnShowModal = [&Returned](QDialog* Form) {
-        QTest::qWait(1300);
+        QSignalSpy Fired(FormAlias->Timer1, &QTimer::timeout);
+        if (FormAlias->Timer1->isActive()) {
+            EXPECT_TRUE(Fired.wait(10000));
+        }
         Returned = true;
         return Form->result();
     };
