@@ -16,9 +16,10 @@ struct TOptionSpec {
 };
 
 // The program's own options besides --help and --version.
-constexpr std::array<TOptionSpec, 5> ProgramOptions{{
+constexpr std::array<TOptionSpec, 6> ProgramOptions{{
     {"--create-database", true},
     {"--create-demo", true},
+    {"--run-script", true},
     {"--remember-login", true},
     {"--user", true},
     {"--rows", true},
@@ -86,6 +87,7 @@ std::string App_HelpText(const std::string& ProgramName)
            "  or:  " + P + " --create-database PATH --user NAME\n"
            "  or:  " + P + " --create-demo PATH [--user NAME] [--rows N]\n"
            "  or:  " + P + " --remember-login ALIAS --user NAME\n"
+           "  or:  " + P + " --run-script ALIAS --user NAME FILE...\n"
            "Maintain the tables of an Oracle schema, or of an embedded database, in a window\n"
            "(Japanese user interface).\n"
            "\n"
@@ -99,6 +101,17 @@ std::string App_HelpText(const std::string& ProgramName)
            "                          given; its table URIAGE gets --rows rows, default 10000)\n"
            "  --remember-login ALIAS  store ALIAS, --user and the password as the login that\n"
            "                          the program uses to connect by itself at start\n"
+           "  --run-script ALIAS      run the SQL script FILEs, in order, on the database\n"
+           "                          ALIAS as --user, the way Oracle's SQL*Plus reads\n"
+           "                          them: statements end with \";\" or a line holding\n"
+           "                          only \"/\" (PL/SQL blocks only with \"/\"); REM, PROMPT,\n"
+           "                          SET and other SQL*Plus command lines and \"--\" lines\n"
+           "                          are skipped; @file runs another script. Files are\n"
+           "                          read as UTF-8 when they are valid UTF-8, otherwise as\n"
+           "                          Shift-JIS; LF or CR LF. Each failure is shown as\n"
+           "                          FILE:LINE: message; the run goes on (WHENEVER SQLERROR\n"
+           "                          EXIT stops it) and commits at the end. Exit status 1\n"
+           "                          when any statement failed\n"
            "  --user NAME             the database user of the options above\n"
            "  --rows N                the number of rows of the demo's large table\n"
            "  An embedded database is reached with the alias sqlite:PATH.\n"
@@ -130,6 +143,12 @@ bool App_HandleCommandLine(int argc, char** argv, int& ExitCode)
     bool WantHelp = false;
     bool WantVersion = false;
     bool HaveProgramOption = false;
+    // --run-script takes the script files as plain arguments.
+    bool TakesFiles = false;
+    for (int I = 1; I < argc; ++I) {
+        const std::string_view Arg = argv[I];
+        if (Arg == "--run-script" || Arg.substr(0, 13) == "--run-script=") TakesFiles = true;
+    }
     for (int I = 1; I < argc; ++I) {
         const std::string_view Arg = argv[I];
         bool ValueAttached = false;
@@ -152,6 +171,8 @@ bool App_HandleCommandLine(int argc, char** argv, int& ExitCode)
         } else if (!Arg.empty() && Arg[0] == '-') {
             ExitCode = UsageError(ProgramName, "unknown option '" + std::string(Arg) + "'");
             return true;
+        } else if (TakesFiles) {
+            continue;   // a script file
         } else {
             ExitCode = UsageError(ProgramName, "unexpected argument '" + std::string(Arg) + "'");
             return true;

@@ -1,6 +1,7 @@
 #include "program.h"
 
 #include "command_line.h"
+#include "cs_screen.h"
 #include "cs_ui.h"
 #include "display_check.h"
 #include "dminput.h"
@@ -16,6 +17,7 @@
 #include "tblmnt_application.h"
 #include "tmccboxex.h"
 
+#include <QComboBox>
 #include <QScreen>
 #include <cstdio>
 #include <memory>
@@ -52,10 +54,26 @@ void WireMainWindow()
     Editor.ShowModal = [] { Cs_Ui().ShowModal(FormMemo); };
     Editor.Lines = [] { return FormMemo->Lines(); };
     Editor.SaveMemorySlots = [] { return FormMemo->WriteMemorySlots(); };
+    Editor.ClearItems = [] { FormMemo->ComboBoxItem->clear(); };
+    Editor.ItemHistory = [](const QString& Text) {
+        FormMemo->ComboBoxItem->setEditText(Text);
+        Cs_ComboHistory(FormMemo->ComboBoxItem);
+    };
 
     // The key fields come from the table information screen, which also
     // refills its index list, hidden or not.
     Links.KeyFields = [](const std::string& TableName) { return FormTblInf->LoadIndexInfo(TableName); };
+    // Names and comments of its column grid, as it was last loaded.
+    Links.TableInfoColumns = [] {
+        const TGridRows Grid = FormTblInf->GridRows();
+        std::vector<TNameComment> Rows;
+        for (size_t Row = 1; Row < Grid.size(); ++Row) {
+            const std::vector<std::string>& Cells = Grid[Row];
+            const auto Cell = [&Cells](size_t Col) { return Col < Cells.size() ? Cells[Col] : std::string(); };
+            Rows.push_back({Cell(gcName), Cell(gcComment)});
+        }
+        return Rows;
+    };
 
     Links.ShowAbout = [] { Cs_Ui().ShowModal(FMAbout); };
     Links.ShowDisplayFormat = [] { Cs_Ui().ShowModal(FormDispFormat); };

@@ -135,3 +135,21 @@ std::string ListClipText(const std::vector<std::string>& Entries)
 }
 
 int NarrowedDisplayWidth(int Width) { return Width > 20 ? 15 : Width; }
+
+std::vector<std::string> DropScriptLines(const std::vector<std::array<std::string, 3>>& Objects)
+{
+    std::vector<std::string> Lines;
+    for (const auto& [Owner, Name, Type] : Objects) {
+        // The first four bytes, case-sensitive: the event log and sample
+        // tables stay.
+        const std::string Prefix = Name.substr(0, 4);
+        if (Prefix == "EVT_" || Prefix == "SMP_") continue;
+        if (Type == "SEQUENCE")
+            Lines.push_back("DROP SEQUENCE " + Name + ";");
+        else if (Type == "TABLE")
+            Lines.push_back("DROP TABLE " + Name + " CASCADE CONSTRAINTS;");
+        else if (Type == "VIEW")
+            Lines.push_back("DROP VIEW " + Name + ";");
+    }
+    return Lines;
+}

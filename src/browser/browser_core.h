@@ -1,6 +1,6 @@
 // The main window's plain work: the statement texts it opens and executes,
-// the four recent-table slots and the clipboard text of its lists.
-// Free of Qt; every text is Shift-JIS.
+// the four recent-table slots, the clipboard text of its lists and the DROP
+// script of the schema's objects. Free of Qt; every text is Shift-JIS.
 #pragma once
 
 #include <array>
@@ -29,6 +29,19 @@ void UpdateRecentTables(std::array<std::string, 4>& Captions, const std::string&
 // The clipboard text of a list: for each non-empty entry its first one to
 // three columns separated by tabs, each line ended by CR LF.
 std::string ListClipText(const std::vector<std::string>& Entries);
+
+// The dictionary query whose rows DropScriptLines takes: every object the
+// user can see outside SYS, SYSTEM and PUBLIC except indexes, sequences
+// first, then tables, then views, each group by name.
+inline constexpr const char* DropScriptQuery =
+    "SELECT OWNER,OBJECT_NAME,OBJECT_TYPE FROM SYS.ALL_OBJECTS WHERE ( NOT ( OWNER IN( 'SYS','SYSTEM','PUBLIC') ) )"
+    " AND ( OBJECT_TYPE <> 'INDEX' ) ORDER BY OBJECT_TYPE,OBJECT_NAME";
+
+// The DROP statements of Objects (OWNER, OBJECT_NAME, OBJECT_TYPE each, in
+// the query's order), without line ends: one per sequence, table and view,
+// no owner prefix; names beginning with "EVT_" or "SMP_" and every other
+// object type are left out.
+std::vector<std::string> DropScriptLines(const std::vector<std::array<std::string, 3>>& Objects);
 
 // ---- Helpers the window shares with the functions above -------------------
 

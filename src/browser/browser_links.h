@@ -4,6 +4,8 @@
 // operation do nothing (a window tested on its own).
 #pragma once
 
+#include "attribute_grid.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -34,6 +36,10 @@ struct TSqlEditorLink {
     std::function<std::vector<std::string>()> Lines;
     // Writes the ten memory slot files; returns the files that failed.
     std::function<std::vector<std::string>()> SaveMemorySlots;
+    // Its item box: emptied, and a text selected there or added to it
+    // (Cs_ComboHistory), as the quick information lists the titles.
+    std::function<void()> ClearItems;
+    std::function<void(const QString& Text)> ItemHistory;
 };
 
 struct TMainWindowLinks {
@@ -43,6 +49,9 @@ struct TMainWindowLinks {
     // its primary key, else of its first index, comma-separated, a
     // descending column followed by " DESC"; empty without an index.
     std::function<std::string(const std::string& TableName)> KeyFields;
+    // The table information screen's column grid as it now stands: the
+    // name and comment of each row below its header (Shift-JIS).
+    std::function<std::vector<TNameComment>()> TableInfoColumns;
     // Fills the column attribute grid from the open result (the quick table
     // information); called after a table open when "情報自動取出" is ticked.
     std::function<void()> SimpleTableInfo;

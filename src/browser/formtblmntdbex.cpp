@@ -116,6 +116,8 @@ TFormTblMntDbEx::TFormTblMntDbEx(QWidget* Parent)
     BuildControls();
     BuildMenu();
     ConnectActions();
+    BuildAttributeGrid();
+    ConnectInfoAndExport();
     FormCreate();
 }
 
@@ -300,9 +302,7 @@ void TFormTblMntDbEx::BuildMenu()
 void TFormTblMntDbEx::ConnectActions()
 {
     connect(ButtonFClose, &QPushButton::clicked, this, &QWidget::close);
-    connect(Button10, &QPushButton::clicked, this, [this] {
-        if (ShowTableInfo) ShowTableInfo();
-    });
+    connect(Button10, &QPushButton::clicked, this, &TFormTblMntDbEx::InfoDisplayClick);
     connect(ButtonGetTblNM, &QPushButton::clicked, this, [this] { OpenTableList(MCCBoxExAlias->Text()); });
     connect(ButtonAToClip, &QPushButton::clicked, this, [this] { CopyListToClip(MCCBoxExAlias); });
     connect(ButtonTToClip, &QPushButton::clicked, this, [this] { CopyListToClip(MCCBoxExTblNames); });
@@ -682,24 +682,26 @@ bool TFormTblMntDbEx::eventFilter(QObject* Watched, QEvent* Event)
 }
 
 // ---- The grid's data: ClientDataSet1 over SQLDataSet1 ----------------------
-//
-// Until the grid model over the client data set is in place, the result
-// stays open on SQLDataSet1 and the choices made for it are kept.
 
 bool TFormTblMntDbEx::OpenClientDataSet(int PacketRecords, bool ReadOnly)
 {
-    FClientPacketRecords = PacketRecords;
-    FClientReadOnly = ReadOnly;
-    FClientOpen = SQLDataSet1.Active();
-    return FClientOpen;
+    ClientDataSet1.SetDataSet(&SQLDataSet1);
+    ClientDataSet1.PacketRecords = PacketRecords;
+    ClientDataSet1.ReadOnly = ReadOnly;
+    ClientDataSet1.Open();
+    return ClientDataSet1.Active();
 }
 
-void TFormTblMntDbEx::CloseClientDataSet() { FClientOpen = false; }
+void TFormTblMntDbEx::CloseClientDataSet()
+{
+    ClientDataSet1.Close();
+    FExportPastEnd = false;
+}
 
 void TFormTblMntDbEx::NarrowWideFields()
 {
-    for (int I = 0; I < SQLDataSet1.FieldCount(); ++I) {
-        TField& Field = SQLDataSet1.Fields(I);
+    for (int I = 0; I < ClientDataSet1.FieldCount(); ++I) {
+        TClientField& Field = ClientDataSet1.Fields(I);
         Field.SetDisplayWidth(NarrowedDisplayWidth(Field.DisplayWidth()));
     }
 }

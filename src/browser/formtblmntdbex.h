@@ -4,7 +4,9 @@
 // through Links, which the program body fills in.
 #pragma once
 
+#include "attribute_grid.h"
 #include "browser_links.h"
+#include "db_clientdataset.h"
 #include "db_dataset.h"
 
 #include <QMainWindow>
@@ -83,6 +85,8 @@ public:
     // connection of the connection module.
     TSQLDataSet SQLDataSet1;
     TSQLQuery SQLQuery1;
+    // The rows the grid shows: an editable copy of SQLDataSet1's result.
+    TClientDataSet ClientDataSet1;
 
     // The other screens, as the program body wires them.
     TMainWindowLinks Links;
@@ -117,11 +121,31 @@ public:
     void SpBtnDecimalsClick(TSpBtn2* Sender);
     void CopyListToClip(TMCCBoxEx* Box);
 
+    // ---- Column attribute grid, quick information, DROP script, exports ----
+    // (formtblmntdbex_info.cpp, formtblmntdbex_export.cpp)
+    QLabel* Panel3Caption;   // Panel3's caption: shown in the grid's place during an export
+    // Lets pending events run before each exported row, so that the abort
+    // button and the rest of the window react; tests may put their own here.
+    std::function<void()> ExportEventPump;
+
+    void SpeedButtonGetSimpleInfClick();
+    void InfoDisplayClick();
+    void ComboGrid1DblClick();
+    void ComboGrid1KeyDown(int Key);
+    void SpeedButton4Click();
+    void SpeedButton3Click();
+    // Sender: BitBtnCopy (clipboard) or BitBtnExcelCopy (workbook).
+    void BitBtnCopyClick(QPushButton* Sender);
+    void SpeedButtonDBCopyClick();
+    // The attribute grid's cells (Shift-JIS), column by column.
+    TAttrGrid AttributeCells() const;
+    void SetAttributeCells(const TAttrGrid& Cells);
+
     // What the last open handed to the grid: whether a result is open, its
     // packet size (50, or -1 for all rows at once) and its read-only flag.
-    bool ClientDataSetActive() const { return FClientOpen; }
-    int ClientPacketRecords() const { return FClientPacketRecords; }
-    bool ClientReadOnly() const { return FClientReadOnly; }
+    bool ClientDataSetActive() const { return ClientDataSet1.Active(); }
+    int ClientPacketRecords() const { return ClientDataSet1.PacketRecords; }
+    bool ClientReadOnly() const { return ClientDataSet1.ReadOnly; }
 
 protected:
     void showEvent(QShowEvent* Event) override;
@@ -155,9 +179,24 @@ private:
     // Deletes the current row of ClientDataSet1 (no confirmation) and applies it.
     void DeleteCurrentRow();
 
-    bool FClientOpen = false;
-    int FClientPacketRecords = 0;
-    bool FClientReadOnly = false;
+    // ---- Column attribute grid and exports ----
+    void BuildAttributeGrid();
+    void ConnectInfoAndExport();
+    // The fields of the data grid's columns in display order.
+    int GridFieldCount();
+    TClientField& GridField(int Position);
+    // Shows a field's display width in its data grid column.
+    void ShowFieldWidth(int Position);
+    // The window during an export, and back at rest.
+    void SetExporting(bool Exporting);
+    void SetPanelCaption(const std::string& Sjis);
+
+    // After an export that ran to the end of the rows, the next one starts
+    // past the last row (and gives the header lines only) while the current
+    // row and the row count stay as that export left them.
+    bool FExportPastEnd = false;
+    int FExportEndRow = -1;
+    int FExportEndCount = 0;
 
     QLayout* FTopControls = nullptr;   // the rows of controls above the grid panel
     bool FShownOnce = false;

@@ -3,8 +3,12 @@
 #include "db_create.h"
 #include "db_error.h"
 #include "db_password_input.h"
+#include "db_script.h"
+#include "dminput.h"
 
 #include <cstdio>
+#include <iostream>
+#include <vector>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -14,11 +18,16 @@ namespace {
 constexpr const char* Usage =
     "usage: tblmnt --create-database PATH --user NAME\n"
     "       tblmnt --create-demo PATH [--user NAME] [--rows N]\n"
+    "       tblmnt --run-script ALIAS --user NAME FILE...\n"
     "The password is read from the terminal, or from TBLMNT_PASSWORD when it is set.\n";
 
+enum class TCommand { CreateDatabase, CreateDemo, RunScript };
+
 struct TOptions {
+    TCommand Command = TCommand::CreateDatabase;
     bool Demo = false;
-    std::string Path;
+    std::string Path;   // the database file, or the alias of --run-script
+    std::vector<std::string> Files;
     std::string User;
     bool HaveUser = false;
     bool HaveRows = false;
@@ -59,6 +68,34 @@ bool ParseRows(const std::string& Text, long long& Rows)
     return true;
 }
 
+// Runs the script files of --run-script; returns the exit status.
+int RunScripts(const TOptions& Options)
+{
+    std::string Password, Why;
+    if (!Db_ReadPassword(Password, Why)) {
+        std::fprintf(stderr, "tblmnt: %s\n", Why.c_str());
+        return 1;
+    }
+    std::unique_ptr<TDbSession> Session;
+    try {
+        TConnectionParams Params;
+        TDMInput::SetConnectParams(Params, Options.Path, Options.User, Password);
+        Session = Db_DriverForDatabase(Options.Path).Connect(Params);
+    } catch (const EDatabaseError& E) {
+        std::fprintf(stderr, "tblmnt: cannot connect to %s: %s\n", Options.Path.c_str(), E.what());
+        return 1;
+    }
+    const TScriptRun Run = Db_RunScripts(*Session, Options.Files, std::cout, std::cerr);
+    std::cout.flush();
+    return Run.Failed == 0 ? 0 : 1;
+}
+
+bool IsCommandOption(const std::string& Arg, const char* Name)
+{
+    const size_t Len = std::strlen(Name);
+    return Arg.compare(0, Len, Name) == 0 && (Arg.size() == Len || Arg[Len] == '=');
+}
+
 } // namespace
 
 bool Db_HandleCommandLine(int argc, char** argv, int& ExitCode)
@@ -66,8 +103,7 @@ bool Db_HandleCommandLine(int argc, char** argv, int& ExitCode)
     int Command = 0;
     for (int I = 1; I < argc; ++I) {
         const std::string Arg = argv[I];
-        if (Arg == "--create-database" || Arg.rfind("--create-database=", 0) == 0 || Arg == "--create-demo"
-            || Arg.rfind("--create-demo=", 0) == 0) {
+        if (IsCommandOption(Arg, "--create-database") || IsCommandOption(Arg, "--create-demo") || IsCommandOption(Arg, "--run-script")) {
             Command = I;
             break;
         }
@@ -75,19 +111,24 @@ bool Db_HandleCommandLine(int argc, char** argv, int& ExitCode)
     if (Command == 0) return false;
 
     TOptions Options;
+    const std::string CommandArg = argv[Command];
+    Options.Command = IsCommandOption(CommandArg, "--create-demo") ? TCommand::CreateDemo
+                    : IsCommandOption(CommandArg, "--run-script")  ? TCommand::RunScript
+                                                                   : TCommand::CreateDatabase;
+    Options.Demo = Options.Command == TCommand::CreateDemo;
     bool HavePath = false;
     for (int I = 1; I < argc; ++I) {
         std::string Value;
         bool Missing = false;
-        if (TakeValue(argc, argv, I, "--create-database", Value, Missing)
-            || TakeValue(argc, argv, I, "--create-demo", Value, Missing)) {
+        if (TakeValue(argc, argv, I, "--create-database", Value, Missing) || TakeValue(argc, argv, I, "--create-demo", Value, Missing)
+            || TakeValue(argc, argv, I, "--run-script", Value, Missing)) {
             if (HavePath) {
-                ExitCode = UsageError("give only one --create-database or --create-demo");
+                ExitCode = UsageError("give only one --create-database, --create-demo or --run-script");
                 return true;
             }
-            Options.Demo = std::strncmp(argv[Command], "--create-demo", 13) == 0;
             if (Missing || Value.empty()) {
-                ExitCode = UsageError("the database file path is missing");
+                ExitCode = UsageError(Options.Command == TCommand::RunScript ? "the database alias is missing"
+                                                                             : "the database file path is missing");
                 return true;
             }
             Options.Path = Value;
@@ -105,17 +146,27 @@ bool Db_HandleCommandLine(int argc, char** argv, int& ExitCode)
                 return true;
             }
             Options.HaveRows = true;
+        } else if (Options.Command == TCommand::RunScript && argv[I][0] != '-') {
+            Options.Files.push_back(argv[I]);
         } else {
-            ExitCode = UsageError(std::string("unknown option ") + argv[I]);
+            ExitCode = UsageError(std::string(argv[I][0] == '-' ? "unknown option " : "unexpected argument ") + argv[I]);
             return true;
         }
     }
     if (!Options.Demo && !Options.HaveUser) {
-        ExitCode = UsageError("--create-database needs --user NAME");
+        ExitCode = UsageError(CommandArg.substr(0, CommandArg.find('=')) + " needs --user NAME");
         return true;
     }
     if (!Options.Demo && Options.HaveRows) {
         ExitCode = UsageError("--rows belongs to --create-demo");
+        return true;
+    }
+    if (Options.Command == TCommand::RunScript) {
+        if (Options.Files.empty()) {
+            ExitCode = UsageError("--run-script needs one or more script files");
+            return true;
+        }
+        ExitCode = RunScripts(Options);
         return true;
     }
     if (Options.Demo && !Options.HaveUser) Options.User = "demo";

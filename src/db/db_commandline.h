@@ -3,10 +3,14 @@
 //
 //   tblmnt --create-database PATH --user NAME
 //   tblmnt --create-demo PATH [--user NAME] [--rows N]
+//   tblmnt --run-script ALIAS --user NAME FILE...
 //
 // The password comes from TBLMNT_PASSWORD when set, else from the terminal
 // without echo. The demo's user is "demo" unless --user is given; its large
-// table URIAGE has N rows (default 10,000).
+// table URIAGE has N rows (default 10,000). --run-script runs the script
+// files in order on the database ALIAS (sqlite:PATH or an Oracle alias) as
+// Oracle's command-line tool would (db_script.h); the exit status is 1 when
+// any statement failed.
 #pragma once
 
 // Returns true when argv held one of these options; ExitCode is then the

@@ -16,10 +16,13 @@ void Db_CreateDatabase(const std::string& Path, const std::string& User, const s
 // comments, and the table URIAGE with Rows rows.
 //   TOKUISAKI       得意先マスタ  primary key, NUMBER(10,2), DATE, CLOB, CHAR, NULLs
 //   SHOHIN          商品マスタ    unique key first, primary key second, then an index
-//   JUCHU_MEISAI    受注明細      primary key JUCHU_NO ascending, GYO_NO descending
+//   JUCHU_MEISAI    受注明細      primary key JUCHU_NO ascending, GYO_NO descending;
+//                                foreign key to SHOHIN
 //   RENRAKU_MEMO    連絡メモ      no index at all
-//   URIAGE          売上          10 columns, Rows rows, primary key URIAGE_NO
+//   URIAGE          売上          10 columns, Rows rows, primary key URIAGE_NO;
+//                                foreign keys to TOKUISAKI and SHOHIN
 //   V_JUCHU_ICHIRAN 受注一覧      view over JUCHU_MEISAI and SHOHIN
+//   SEQ_URIAGE_NO                 sequence that goes on after the last URIAGE_NO
 void Db_CreateDemoDatabase(const std::string& Path, const std::string& User, const std::string& Password, long long Rows,
                            TPasswordCost Cost = TPasswordCost::Interactive);
 

@@ -45,6 +45,8 @@ public:
     bool Required() const { return Desc.Required; }
     bool IsLargeObject() const { return Desc.LargeObject; }
     bool ReadOnly() const { return Desc.ReadOnly; }
+    // An amount shown with the program-wide currency decimals (db_fieldtypes.cpp).
+    bool IsCurrency() const { return Desc.Currency; }
     const std::string& OriginTable() const { return Desc.OriginTable; }
     const std::string& OriginColumn() const { return Desc.OriginColumn; }
     const TFieldDesc& Description() const { return Desc; }
@@ -120,6 +122,10 @@ public:
     // Called by the connection when it is destroyed first.
     void ConnectionGone();
 
+    // The statement the open cursor runs, in UTF-8 as the driver got it;
+    // empty when the data set is closed.
+    const std::string& OpenedStatement() const { return Cursor ? OpenedSql : EmptyText; }
+
 protected:
     // The statement text (Shift-JIS).
     virtual std::string StatementText() const = 0;
@@ -133,6 +139,7 @@ private:
     std::unique_ptr<TDbCursor> Cursor;
     std::vector<TField> FieldList;
     std::string OpenedSql;   // UTF-8 text the open cursor runs
+    static inline const std::string EmptyText;
     bool AtEnd = true;
     bool Empty = true;
     int64_t Affected = 0;

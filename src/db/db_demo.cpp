@@ -132,7 +132,8 @@ void CreateOrderTables(TDbSession& S)
            " SURYO NUMBER(7),"
            " TANKA NUMBER(10,2),"
            " NOKI DATE,"
-           " CONSTRAINT PK_JUCHU_MEISAI PRIMARY KEY (JUCHU_NO, GYO_NO DESC))");
+           " CONSTRAINT PK_JUCHU_MEISAI PRIMARY KEY (JUCHU_NO, GYO_NO DESC),"
+           " CONSTRAINT FK_JUCHU_MEISAI_SHOHIN FOREIGN KEY (SHOHIN_CD) REFERENCES SHOHIN (SHOHIN_CD))");
     Comment(S, "TABLE JUCHU_MEISAI", "受注明細");
     const char* const MeisaiComments[][2] = {
         {"JUCHU_NO", "受注番号"}, {"GYO_NO", "行番号"}, {"SHOHIN_CD", "商品コード"},
@@ -184,7 +185,9 @@ void CreateSalesTable(TDbSession& S, long long Rows)
            " TANTOSHA VARCHAR2(20),"
            " BIKO VARCHAR2(100),"
            " KOSHIN_NICHIJI DATE,"
-           " CONSTRAINT PK_URIAGE PRIMARY KEY (URIAGE_NO))");
+           " CONSTRAINT PK_URIAGE PRIMARY KEY (URIAGE_NO),"
+           " CONSTRAINT FK_URIAGE_TOKUISAKI FOREIGN KEY (TOKUISAKI_CD) REFERENCES TOKUISAKI (TOKUISAKI_CD),"
+           " CONSTRAINT FK_URIAGE_SHOHIN FOREIGN KEY (SHOHIN_CD) REFERENCES SHOHIN (SHOHIN_CD))");
     Comment(S, "TABLE URIAGE", "売上");
     const char* const UriageComments[][2] = {
         {"URIAGE_NO", "売上番号"},   {"URIAGE_BI", "売上日"}, {"TOKUISAKI_CD", "得意先コード"},
@@ -228,6 +231,8 @@ void CreateSalesTable(TDbSession& S, long long Rows)
         Insert->Bind(V);
         Insert->Execute();
     }
+    // The numbers of new sales rows continue after the last one.
+    Run(S, "CREATE SEQUENCE SEQ_URIAGE_NO START WITH " + std::to_string(Rows + 1) + " INCREMENT BY 1 NOCACHE");
 }
 
 } // namespace

@@ -156,11 +156,11 @@ public:
 TDbDriver& Db_DriverForDatabase(const std::string& Database);
 bool Db_IsEmbeddedAlias(const std::string& Database);
 
-// Replaces the Oracle driver (the real one is loaded from the Oracle client
-// library; until it is installed a stand-in reports why it cannot connect).
+// Replaces the Oracle driver (the default one works through the Oracle
+// client library, loaded when it first connects).
 void Db_SetOracleDriver(std::unique_ptr<TDbDriver> Driver);
 
-// The stand-in Oracle driver (db_oracle_client.cpp).
+// The Oracle driver over the Oracle client library (oracle/).
 std::unique_ptr<TDbDriver> Db_MakeOracleClientDriver();
 // The embedded engine's driver (sqlite/sqlite_session.cpp).
 std::unique_ptr<TDbDriver> Db_MakeEmbeddedDriver();

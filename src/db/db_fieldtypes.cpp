@@ -6,7 +6,7 @@
 //  CHAR(n), NCHAR(n)              | TStringField        | ftFixedChar  | n     | n + 1    | 0         | n              | left      |     |
 //  NUMBER(p) / NUMBER(p,0), p<=4  | TSmallintField      | ftSmallint   | 0     | 2        | p         | 6              | right     |     |
 //  NUMBER(p) / NUMBER(p,0), p<=9  | TIntegerField       | ftInteger    | 0     | 4        | p         | 11             | right     |     |
-//  NUMBER(p,s) (any other p)      | TFMTBCDField        | ftFMTBcd     | s     | 34       | p         | p + 1          | right     |     |
+//  NUMBER(p,s) (any other p)      | TFMTBCDField        | ftFMTBcd     | s     | 34       | p         | p + 1          | right     |     |    currency when s > 0
 //  NUMBER, FLOAT, BINARY_DOUBLE   | TFloatField         | ftFloat      | 0     | 8        | 15        | 16             | right     |     |
 //  DATE                           | TDateTimeField      | ftDateTime   | 0     | 8        | 0         | 19             | left      |     |
 //  TIMESTAMP(f)                   | TSQLTimeStampField  | ftTimeStamp  | 0     | 16       | 0         | 19 (+1+f, f>0) | left      |     |
@@ -23,6 +23,15 @@
 // engine's, not the user's); the drivers mark the other read-only columns
 // (expressions, aggregates, dictionary views) themselves, and set Required
 // from the column's NOT NULL.
+//
+// Currency. The grid and the exports show a currency field's value with the
+// program-wide currency decimals (the main window's decimals buttons). A
+// field counts as currency when it holds a fixed-point amount: NUMBER(p,s)
+// with a scale s > 0 (TANKA NUMBER(10,2), KINGAKU NUMBER(12,2)). Whole
+// numbers (NUMBER(p), NUMBER(p,0), INTEGER) are counts and codes, and
+// NUMBER without precision, FLOAT and BINARY_DOUBLE hold measurements of any
+// magnitude; rounding those to 0 or 2 decimals would hide their value, so
+// they never count as currency. Nothing else does either.
 //
 // The digits of a numeric field are its display width minus 1, so the
 // display width of NUMBER(p,s) is p + 1: the table information screen then
@@ -199,9 +208,11 @@ TFieldDesc Db_FieldDescForOracleType(const TOracleType& Type)
             Set("TSmallintField", TFieldType::ftSmallint, 0, 2, Type.Precision, 6, R);
         else if (Type.Scale == 0 && Type.Precision >= 5 && Type.Precision <= 9)
             Set("TIntegerField", TFieldType::ftInteger, 0, 4, Type.Precision, 11, R);
-        else
+        else {
             Set("TFMTBCDField", TFieldType::ftFMTBcd, Type.Scale > 0 ? Type.Scale : 0, 34, Type.Precision,
                 Type.Precision + 1, R);
+            D.Currency = Type.Scale > 0;
+        }
         break;
     case TOracleType::Float:
         Set("TFloatField", TFieldType::ftFloat, 0, 8, 15, 16, R);

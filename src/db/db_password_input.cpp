@@ -36,9 +36,9 @@ bool ReadHidden(int Fd, const char* Prompt, std::string& Line)
     return Ok;
 }
 
-} // namespace
-
-bool Db_ReadNewPassword(std::string& Password, std::string& Why)
+// Reads the password from TBLMNT_PASSWORD or the terminal (twice when
+// Confirm). Returns false with Why set.
+bool ReadPassword(std::string& Password, std::string& Why, bool Confirm)
 {
     if (const char* FromEnv = std::getenv("TBLMNT_PASSWORD")) {
         Password = FromEnv;
@@ -54,7 +54,9 @@ bool Db_ReadNewPassword(std::string& Password, std::string& Why)
         return false;
     }
     std::string Again;
-    const bool Read = ReadHidden(Fd, "Password: ", Password) && ReadHidden(Fd, "Password again: ", Again);
+    bool Read = ReadHidden(Fd, "Password: ", Password);
+    if (Read && Confirm) Read = ReadHidden(Fd, "Password again: ", Again);
+    else Again = Password;
     ::close(Fd);
     if (!Read) {
         Why = "the password could not be read from the terminal";
@@ -70,3 +72,9 @@ bool Db_ReadNewPassword(std::string& Password, std::string& Why)
     }
     return true;
 }
+
+} // namespace
+
+bool Db_ReadNewPassword(std::string& Password, std::string& Why) { return ReadPassword(Password, Why, true); }
+
+bool Db_ReadPassword(std::string& Password, std::string& Why) { return ReadPassword(Password, Why, false); }

@@ -1,6 +1,6 @@
-// Reading a new database's password: from the environment variable
+// Reading a database password: from the environment variable
 // TBLMNT_PASSWORD when it is set, otherwise from the terminal without echo
-// (asked twice).
+// (a new database's password is asked twice).
 #pragma once
 
 #include <string>
@@ -8,3 +8,7 @@
 // True with the password in Password; false with the reason in Why (no
 // terminal and no TBLMNT_PASSWORD, the two entries differ, empty password).
 bool Db_ReadNewPassword(std::string& Password, std::string& Why);
+
+// The password of an existing database, asked once. Same sources and
+// failures as above.
+bool Db_ReadPassword(std::string& Password, std::string& Why);

@@ -151,6 +151,7 @@ std::optional<TSqlQualifiedName> Sql_SingleTableOfSelect(std::string_view Sql)
     if (!IsName(T[I])) return std::nullopt;
     TSqlQualifiedName Result;
     Result.Name = Sql_NameOf(T[I]);
+    const size_t WrittenFrom = T[I].Offset;
     ++I;
     if (I < T.size() && Sql_IsSymbol(T[I], ".")) {
         if (I + 1 >= T.size() || !IsName(T[I + 1])) return std::nullopt;
@@ -158,6 +159,7 @@ std::optional<TSqlQualifiedName> Sql_SingleTableOfSelect(std::string_view Sql)
         Result.Name = Sql_NameOf(T[I + 1]);
         I += 2;
     }
+    Result.Written = std::string(Sql.substr(WrittenFrom, T[I - 1].Offset + T[I - 1].Text.size() - WrittenFrom));
     auto EndsTheFromClause = [](const TSqlToken& Tok) {
         return Sql_IsSymbol(Tok, ";") || Sql_IsWord(Tok, "WHERE") || Sql_IsWord(Tok, "ORDER")
             || Sql_IsWord(Tok, "GROUP") || Sql_IsWord(Tok, "HAVING") || Sql_IsWord(Tok, "FOR")

@@ -38,6 +38,7 @@ std::string Sql_StringValue(const TSqlToken& Token);
 struct TSqlQualifiedName {
     std::string Schema;   // empty when not given
     std::string Name;
+    std::string Written;  // the reference as the statement writes it ("scott"."Emp"), quotes kept
 };
 
 // The one table that a plain single-table query reads ("SELECT ... FROM T

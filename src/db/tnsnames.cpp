@@ -1,17 +1,24 @@
 #include "tnsnames.h"
 
 #include "cs_com6b.h"
+#include "cs_native.h"
 
 #include <algorithm>
 #include <sys/stat.h>
 
 namespace {
 
-bool IsRegularFile(const std::string& Path)
+// Path is a Shift-JIS text like every name inside the system; the file
+// system is asked in its own form.
+bool IsRegularFile(const std::string& Path, struct stat* Info = nullptr)
 {
     struct stat St;
-    return ::stat(Path.c_str(), &St) == 0 && S_ISREG(St.st_mode);
+    if (::stat(Cs_NativeName(Path).c_str(), &St) != 0 || !S_ISREG(St.st_mode)) return false;
+    if (Info) *Info = St;
+    return true;
 }
+
+bool SameFile(const struct stat& A, const struct stat& B) { return A.st_dev == B.st_dev && A.st_ino == B.st_ino; }
 
 // Removes every occurrence of Word from Text, ignoring the case of
 // single-byte letters; double-byte characters are never split.
@@ -58,23 +65,40 @@ std::string TnsValueAfter(const std::string& Line, int Start)
 
 std::vector<std::string> TnsNameFiles()
 {
-    std::vector<std::string> Files;
-    auto Add = [&Files](const std::string& File) {
-        if (!File.empty()) Files.push_back(File);
-    };
-    const std::string TnsAdmin = Cs_GetEnv("TNS_ADMIN");
-    if (!TnsAdmin.empty() && IsRegularFile(Cs_AddPathDelim(TnsAdmin) + "tnsnames.ora"))
-        Add(Cs_AddPathDelim(TnsAdmin) + "tnsnames.ora");
-    const std::string OracleHome = Cs_GetEnv("ORACLE_HOME");
-    if (!OracleHome.empty()) Add(NameFileIn(OracleHome));
-
+    // The name files of the Oracle homes on PATH, as many times as a home
+    // is listed there.
+    std::vector<std::string> OnPath;
+    std::vector<struct stat> OnPathIds;
     std::vector<std::string> Path;
     Cs_PathList(Path);
     for (const std::string& Entry : Path) {
         const std::string Upper = Cs_UpperSingleByte(Entry);
         if (Cs_PosFrom(Upper, "ORA", 1) == 0 || Cs_PosFrom(Upper, "BIN", 1) == 0) continue;
-        Add(NameFileIn(RemoveNoCase(Entry, "bin")));
+        const std::string File = NameFileIn(RemoveNoCase(Entry, "bin"));
+        struct stat Id;
+        if (File.empty() || !IsRegularFile(File, &Id)) continue;
+        OnPath.push_back(File);
+        OnPathIds.push_back(Id);
     }
+
+    // The files the Oracle client itself reads ($TNS_ADMIN, the name file of
+    // $ORACLE_HOME) come first, each only when no other route names the
+    // same file already: one file is read once, however it is reached.
+    std::vector<std::string> Files;
+    std::vector<struct stat> Seen = OnPathIds;
+    auto AddOnce = [&](const std::string& File) {
+        struct stat Id;
+        if (File.empty() || !IsRegularFile(File, &Id)) return;
+        for (const struct stat& Known : Seen)
+            if (SameFile(Known, Id)) return;
+        Seen.push_back(Id);
+        Files.push_back(File);
+    };
+    const std::string TnsAdmin = Cs_GetEnv("TNS_ADMIN");
+    if (!TnsAdmin.empty()) AddOnce(Cs_AddPathDelim(TnsAdmin) + "tnsnames.ora");
+    const std::string OracleHome = Cs_GetEnv("ORACLE_HOME");
+    if (!OracleHome.empty()) AddOnce(NameFileIn(OracleHome));
+    Files.insert(Files.end(), OnPath.begin(), OnPath.end());
     return Files;
 }
 

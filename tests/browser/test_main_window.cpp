@@ -131,11 +131,11 @@ TEST_F(TMainWindowTest, TableOpenSortsByTheKeyAndNarrowsWideFields)
     EXPECT_EQ(Main->SQLDataSet1.CommandText, "SELECT * FROM EMP ORDER BY DEPTNO,EMPNO DESC");
     ASSERT_TRUE(Main->ClientDataSetActive());
     // The statement ran: the first row is department 10's highest number.
-    EXPECT_EQ(Main->SQLDataSet1.FieldByName("EMPNO").AsInteger(), 7934);
+    EXPECT_EQ(Main->ClientDataSet1.Value(0, Main->ClientDataSet1.FindField("EMPNO")->Index()), "7934");
     EXPECT_EQ(Main->ClientPacketRecords(), BrowserPacketRecords);
     EXPECT_FALSE(Main->ClientReadOnly());
-    EXPECT_EQ(Main->SQLDataSet1.FieldByName("ENAME").DisplayWidth(), 15);
-    EXPECT_EQ(Main->SQLDataSet1.FieldByName("JOB").DisplayWidth(), 9);
+    EXPECT_EQ(Main->ClientDataSet1.FindField("ENAME")->DisplayWidth(), 15);
+    EXPECT_EQ(Main->ClientDataSet1.FindField("JOB")->DisplayWidth(), 9);
     EXPECT_TRUE(Main->SpeedButtonKensu->isEnabled());
     EXPECT_TRUE(OpenButtonsVisible());
     EXPECT_EQ(MemoTblName, "EMP");
@@ -144,7 +144,7 @@ TEST_F(TMainWindowTest, TableOpenSortsByTheKeyAndNarrowsWideFields)
     OpenTable("DEPT");
     EXPECT_EQ(Main->SQLDataSet1.CommandText, "SELECT * FROM DEPT");
     EXPECT_TRUE(Main->ClientDataSetActive());
-    EXPECT_EQ(Main->SQLDataSet1.FieldByName("DNAME").DisplayWidth(), 15);
+    EXPECT_EQ(Main->ClientDataSet1.FindField("DNAME")->DisplayWidth(), 15);
 }
 
 TEST_F(TMainWindowTest, QueryKeepsWidthsAndChoosesThePacketSize)
@@ -169,7 +169,7 @@ TEST_F(TMainWindowTest, QueryKeepsWidthsAndChoosesThePacketSize)
         ASSERT_TRUE(Main->ClientDataSetActive());
         EXPECT_TRUE(Main->CheckBoxQuery->isChecked());
         EXPECT_EQ(Main->ClientPacketRecords(), C.Packets);
-        EXPECT_EQ(Main->SQLDataSet1.FieldByName("ENAME").DisplayWidth(), 40);
+        EXPECT_EQ(Main->ClientDataSet1.FindField("ENAME")->DisplayWidth(), 40);
         EXPECT_TRUE(OpenButtonsVisible());
     }
     EXPECT_TRUE(Ui.Messages.empty());

@@ -109,8 +109,9 @@ TEST_F(ConnectionModule, OracleAliasWithoutClientLibraryFailsInTheCommonForm)
     ASSERT_EQ(Messages.Messages.size(), 1u);
     const std::string Text = Cs_SjisToUtf8(Messages.Messages[0].Text);
     EXPECT_EQ(Text.rfind(ConnectPrefix, 0), 0u);
-    const std::string Expected = Installed ? "The Oracle client library libclntsh.so was found"
-                                           : "The Oracle client library libclntsh.so could not be loaded (";
+    // With a client the connection gets as far as the client's own refusal
+    // (no such alias, no listener, ...).
+    const std::string Expected = Installed ? ConnectPrefix + "ORA-" : "The Oracle client library libclntsh.so could not be loaded (";
     EXPECT_NE(Text.find(Expected), std::string::npos) << Text;
     if (!Installed) {
         EXPECT_NE(Text.find("LD_LIBRARY_PATH"), std::string::npos) << Text;  // says how to mend it

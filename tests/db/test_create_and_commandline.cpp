@@ -121,6 +121,22 @@ TEST_F(DemoDatabase, OffersTheCasesANewUserShouldSee)
     EXPECT_EQ(Column("SELECT MIN(URIAGE_BI) FROM URIAGE").at(0).substr(0, 5), "2020/");
 }
 
+TEST_F(DemoDatabase, HasForeignKeysAndASequenceThatGoesOn)
+{
+    EXPECT_EQ(Column("SELECT CONSTRAINT_NAME||':'||TABLE_NAME||':'||R_CONSTRAINT_NAME FROM USER_CONSTRAINTS"
+                     " WHERE CONSTRAINT_TYPE = 'R' ORDER BY CONSTRAINT_NAME"),
+              (std::vector<std::string>{"FK_JUCHU_MEISAI_SHOHIN:JUCHU_MEISAI:PK_SHOHIN", "FK_URIAGE_SHOHIN:URIAGE:PK_SHOHIN",
+                                        "FK_URIAGE_TOKUISAKI:URIAGE:PK_TOKUISAKI"}));
+    EXPECT_EQ(Column("SELECT OBJECT_NAME FROM SYS.ALL_OBJECTS WHERE OBJECT_TYPE = 'SEQUENCE'"),
+              std::vector<std::string>{"SEQ_URIAGE_NO"});
+    // The next sales number follows the last one (the demo has 25 rows).
+    EXPECT_EQ(Column("SELECT LAST_NUMBER FROM USER_SEQUENCES"), std::vector<std::string>{"26"});
+    TMessageRecorder Messages;
+    EXPECT_FALSE(Cs_QueryExecDbEx(Query, "DELETE FROM SHOHIN"));
+    ASSERT_EQ(Messages.Messages.size(), 1u);
+    EXPECT_EQ(Cs_SjisToUtf8(Messages.Messages[0].Text), "*E:Cs_QueryExecDbExでエラー発生\r\nFOREIGN KEY constraint failed");
+}
+
 TEST(DemoRows, DefaultsToTenThousandAndRefusesNonsense)
 {
     EXPECT_EQ(DbDemoDefaultRows, 10000);

@@ -1,6 +1,7 @@
 // Values cross the layer in one exact text form per type and come back as
-// typed parameters that find exactly the row they were read from.
-#include "db_test_support.h"
+// typed parameters that find exactly the row they were read from; for every
+// driver.
+#include "db_driver_fixture.h"
 
 #include "db_values.h"
 
@@ -80,20 +81,29 @@ TEST(DateText, OneFormForDatesAndTimestamps)
         EXPECT_FALSE(Db_IsTimestampText(Bad)) << Bad;
 }
 
-class ExactValues : public TDbTest {
+// The rows are written with typed values, as the grid writes them: the
+// same statements then run on every engine.
+class ExactValuesFixture : public TDriverFixture {
 protected:
     void SetUp() override
     {
-        TDbTest::SetUp();
+        TDriverFixture::SetUp();
         ASSERT_TRUE(Connect());
         Exec("CREATE TABLE V (ID NUMBER(9) NOT NULL, R FLOAT, N NUMBER, BIG NUMBER(19), D DATE, TS TIMESTAMP(6),"
              " S VARCHAR2(40), C CLOB, B BLOB, RW RAW(4))");
         // Pairs of rows whose values differ only beyond what a rounded text
         // would show.
-        Exec("INSERT INTO V VALUES (1, 0.1 + 0.2, 1.0 / 3, 9007199254740993, '2025/06/02 13:45:07',"
-             " '2025/06/02 13:45:07.123456', '日本語テキスト', 'memo', X'00FF', X'0102')");
-        Exec("INSERT INTO V VALUES (2, 0.3, 0.333333333333333, 9007199254740992, '2025/06/02 13:45:08',"
-             " '2025/06/02 13:45:07.123457', '日本語テキスト2', 'memo', X'00FF', X'0103')");
+        const std::string Insert = "INSERT INTO V VALUES (:1, :2, :3, :4, :5, :6, :7, :8, :9, :10)";
+        Exec(Insert, {TParamValue::Integer(1), TParamValue::Real(0.1 + 0.2), TParamValue::Real(1.0 / 3),
+                      TParamValue::Number("9007199254740993"), TParamValue::Date("2025/06/02 13:45:07"),
+                      TParamValue::Timestamp("2025/06/02 13:45:07.123456"), TParamValue::Text("日本語テキスト"),
+                      TParamValue::Text("memo"), TParamValue::Bytes(std::string("\x00\xFF", 2)),
+                      TParamValue::Bytes(std::string("\x01\x02", 2))});
+        Exec(Insert, {TParamValue::Integer(2), TParamValue::Real(0.3), TParamValue::Number("0.333333333333333"),
+                      TParamValue::Number("9007199254740992"), TParamValue::Date("2025/06/02 13:45:08"),
+                      TParamValue::Timestamp("2025/06/02 13:45:07.123457"), TParamValue::Text("日本語テキスト2"),
+                      TParamValue::Text("memo"), TParamValue::Bytes(std::string("\x00\xFF", 2)),
+                      TParamValue::Bytes(std::string("\x01\x03", 2))});
         Exec("INSERT INTO V (ID) VALUES (3)");
     }
     // The IDs of the rows where Column matches Value (IS NULL for a null).
@@ -110,7 +120,12 @@ protected:
     }
 };
 
-TEST_F(ExactValues, ARowIsFoundByTheValuesItWasReadWith)
+class ExactValues : public ExactValuesFixture, public ::testing::WithParamInterface<TDriverKind> {
+protected:
+    TDriverKind Kind() const override { return GetParam(); }
+};
+
+TEST_P(ExactValues, ARowIsFoundByTheValuesItWasReadWith)
 {
     TSQLDataSet Grid(&Module->SQLConnection1);
     Grid.UseReadSession = true;
@@ -130,7 +145,7 @@ TEST_F(ExactValues, ARowIsFoundByTheValuesItWasReadWith)
     EXPECT_EQ(Rows, 3);
 }
 
-TEST_F(ExactValues, TextFormsOfTheContract)
+TEST_P(ExactValues, TextFormsOfTheContract)
 {
     TSQLDataSet Grid(&Module->SQLConnection1);
     Grid.CommandText = "SELECT R, BIG, D, TS, N * 3 AS THREE, 7 AS SEVEN FROM V WHERE ID = 1";
@@ -153,11 +168,14 @@ struct TParamCase {
     const char* Refusal;   // start of the engine's text, or null when accepted
 };
 
-class TypedParams : public ExactValues, public ::testing::WithParamInterface<TParamCase> {};
+class TypedParams : public ExactValuesFixture, public ::testing::WithParamInterface<std::tuple<TDriverKind, TParamCase>> {
+protected:
+    TDriverKind Kind() const override { return std::get<0>(GetParam()); }
+};
 
 TEST_P(TypedParams, AreCheckedAgainstTheirKind)
 {
-    const TParamCase& C = GetParam();
+    const TParamCase& C = std::get<1>(GetParam());
     if (!C.Refusal) {
         EXPECT_NO_THROW(RowsWhere(C.Column, C.Value));
         return;
@@ -172,7 +190,7 @@ TEST_P(TypedParams, AreCheckedAgainstTheirKind)
 
 INSTANTIATE_TEST_SUITE_P(
     Kinds, TypedParams,
-    ::testing::Values(TParamCase{"NumberText", "ID", TParamValue::Number("abc"), "ORA-01722: invalid number"},
+    ::testing::Combine(AllDrivers(), ::testing::Values(TParamCase{"NumberText", "ID", TParamValue::Number("abc"), "ORA-01722: invalid number"},
                       TParamCase{"NumberWithComma", "R", TParamValue::Number("0,3"), "ORA-01722: invalid number"},
                       TParamCase{"NumberDecimal", "R", TParamValue::Number(" 12.50 "), nullptr},
                       TParamCase{"DateWithDashes", "D", TParamValue::Date("2025-06-02 13:45:07"), "ORA-01861"},
@@ -180,10 +198,10 @@ INSTANTIATE_TEST_SUITE_P(
                       TParamCase{"DateWithFraction", "D", TParamValue::Date("2025/06/02 13:45:07.5"), "ORA-01861"},
                       TParamCase{"TimestampNineDigits", "TS", TParamValue::Timestamp("2025/06/02 13:45:07.123456789"), nullptr},
                       TParamCase{"TimestampTenDigits", "TS", TParamValue::Timestamp("2025/06/02 13:45:07.1234567890"), "ORA-01861"},
-                      TParamCase{"Bytes", "RW", TParamValue::Bytes(std::string("\x01\x02", 2)), nullptr}),
-    [](const auto& Info) { return std::string(Info.param.Name); });
+                      TParamCase{"Bytes", "RW", TParamValue::Bytes(std::string("\x01\x02", 2)), nullptr})),
+    DriverCaseTestName<TParamCase>);
 
-TEST_F(ExactValues, PlaceholdersAreNumberedNotCounted)
+TEST_P(ExactValues, PlaceholdersAreNumberedNotCounted)
 {
     TSQLQuery Q(&Module->SQLConnection1);
     Q.SQL.Add("SELECT :2 || '-' || :1 || '-' || :2 || ':1' AS T FROM DUAL");
@@ -194,5 +212,7 @@ TEST_F(ExactValues, PlaceholdersAreNumberedNotCounted)
     Q.Params = {TParamValue::Text("a")};
     EXPECT_THROW(Q.Open(), EDatabaseError);   // :2 has no value
 }
+
+INSTANTIATE_TEST_SUITE_P(Drivers, ExactValues, AllDrivers(), DriverTestName);
 
 } // namespace

@@ -1,5 +1,6 @@
-// Field descriptions (the type table) and index definitions from the catalog.
-#include "db_test_support.h"
+// Field descriptions (the type table) and index definitions from the
+// catalog, for every driver.
+#include "db_driver_fixture.h"
 
 #include "cs_query.h"
 #include "sql_lexer.h"
@@ -83,11 +84,11 @@ TEST(TypeTableFlags, MarkLargeObjectsAndRowAddresses)
     EXPECT_EQ(Db_FieldDescForOracleType(Db_ParseOracleTypeName("ROWID")).Size, 18);
 }
 
-class FieldsAndIndexes : public TDbTest {
+class FieldsAndIndexesFixture : public TDriverFixture {
 protected:
     void SetUp() override
     {
-        TDbTest::SetUp();
+        TDriverFixture::SetUp();
         ASSERT_TRUE(Connect());
     }
     std::vector<TIndexDef> IndexesOf(const std::string& Sql)
@@ -98,11 +99,20 @@ protected:
     TSQLDataSet DataSet{&Module->SQLConnection1};
 };
 
-TEST_F(FieldsAndIndexes, FieldsOfATableCarryTheirDeclaredTypesAndIndexMarks)
+class FieldsAndIndexes : public FieldsAndIndexesFixture, public ::testing::WithParamInterface<TDriverKind> {
+protected:
+    TDriverKind Kind() const override { return GetParam(); }
+};
+
+INSTANTIATE_TEST_SUITE_P(Drivers, FieldsAndIndexes, AllDrivers(), DriverTestName);
+
+TEST_P(FieldsAndIndexes, FieldsOfATableCarryTheirDeclaredTypesAndIndexMarks)
 {
     Exec("CREATE TABLE ITEM (CODE VARCHAR2(10) NOT NULL, SEQ NUMBER(4) NOT NULL, NAME VARCHAR2(40), PRICE NUMBER(10,2),"
          " QTY NUMBER(7), MADE DATE, NOTE CLOB, PIC BLOB, CONSTRAINT PK_ITEM PRIMARY KEY (CODE, SEQ DESC))");
-    Exec("INSERT INTO ITEM VALUES ('A', 1, NULL, 12.5, 3, '2025/06/02 00:00:00', 'memo', X'00FF')");
+    // The date as the system writes it into SQL; the bytes bound.
+    Exec("INSERT INTO ITEM VALUES ('A', 1, NULL, 12.5, 3, '2025/06/02 00:00:00', 'memo', :1)",
+         {TParamValue::Bytes(std::string("\x00\xFF", 2))});
     ASSERT_TRUE(Cs_QueryOpenDbEx(DataSet, "SELECT * FROM ITEM"));
     ASSERT_EQ(DataSet.FieldCount(), 8);
     const char* const Classes[] = {"TStringField", "TSmallintField", "TStringField", "TFMTBCDField",
@@ -123,7 +133,7 @@ TEST_F(FieldsAndIndexes, FieldsOfATableCarryTheirDeclaredTypesAndIndexMarks)
     EXPECT_EQ(DataSet.FieldByName("NAME").DisplayLabel(), "NAME");
 }
 
-TEST_F(FieldsAndIndexes, ExpressionsAreDescribedByTheirValues)
+TEST_P(FieldsAndIndexes, ExpressionsAreDescribedByTheirValues)
 {
     ASSERT_TRUE(Cs_QueryOpenDbEx(DataSet, "SELECT COUNT(*) AS KENSU, 'abc' AS T, TO_DATE('2025/06/02','YYYY/MM/DD') AS D FROM DUAL"));
     EXPECT_EQ(DataSet.FieldByName("KENSU").ClassName(), "TFloatField");
@@ -133,23 +143,32 @@ TEST_F(FieldsAndIndexes, ExpressionsAreDescribedByTheirValues)
 }
 
 // Per column: "required|large object|read-only|origin table.column".
+// Where the engine cannot tell an origin (Oracle's client does not describe
+// one: through a view, of a pseudo-column, of the dictionary) the column is
+// read-only without one; OnOracle holds those expectations.
 struct TOriginCase {
     const char* Name;
     const char* Select;
     std::vector<std::string> Expected;
+    std::vector<std::string> OnOracle;   // empty: as Expected
 };
 
-class Origins : public FieldsAndIndexes, public ::testing::WithParamInterface<TOriginCase> {};
+class Origins : public FieldsAndIndexesFixture, public ::testing::WithParamInterface<std::tuple<TDriverKind, TOriginCase>> {
+protected:
+    TDriverKind Kind() const override { return std::get<0>(GetParam()); }
+};
 
 TEST_P(Origins, TellWhatAWriterNeeds)
 {
+    const TOriginCase& C = std::get<1>(GetParam());
     Exec("CREATE TABLE ITEM (CODE VARCHAR2(10) NOT NULL, \"Mixed Name\" VARCHAR2(40), NOTE CLOB, PIC BLOB NOT NULL,"
          " TAG RAW(4), PRICE NUMBER(10,2), CONSTRAINT PK_ITEM PRIMARY KEY (CODE))");
     Exec("CREATE VIEW ITEM_VIEW AS SELECT CODE, PRICE * 2 AS DOUBLED FROM ITEM");
-    Exec("INSERT INTO ITEM VALUES ('A', 'x', 'memo', X'00', X'01', 1.5)");
+    Exec("INSERT INTO ITEM VALUES ('A', 'x', 'memo', :1, :2, 1.5)",
+         {TParamValue::Bytes(std::string(1, '\0')), TParamValue::Bytes("\x01")});
     // The grid reads on the read session; its descriptions must be as full.
     DataSet.UseReadSession = true;
-    DataSet.CommandText = GetParam().Select;
+    DataSet.CommandText = C.Select;
     DataSet.Open();
     std::vector<std::string> Seen;
     for (int I = 0; I < DataSet.FieldCount(); ++I) {
@@ -157,24 +176,29 @@ TEST_P(Origins, TellWhatAWriterNeeds)
         Seen.push_back(std::string(F.Required() ? "R" : "-") + (F.IsLargeObject() ? "L" : "-") + (F.ReadOnly() ? "O" : "-")
                        + "|" + F.OriginTable() + "." + F.OriginColumn());
     }
-    EXPECT_EQ(Seen, GetParam().Expected);
+    EXPECT_EQ(Seen, OnOracle() && !C.OnOracle.empty() ? C.OnOracle : C.Expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Selects, Origins,
-    ::testing::Values(
-        TOriginCase{"TableColumns", "SELECT * FROM ITEM",
-                    {"R--|ITEM.CODE", "---|ITEM.Mixed Name", "-L-|ITEM.NOTE", "RL-|ITEM.PIC", "---|ITEM.TAG", "---|ITEM.PRICE"}},
-        TOriginCase{"ExpressionsAndRowid",
-                    "SELECT i.rowid, i.CODE AS K, i.PRICE * 2 AS P2, UPPER(i.CODE) AS U, (SELECT COUNT(*) FROM ITEM) AS N,"
-                    " 'const' AS C FROM ITEM i",
-                    {"--O|ITEM.rowid", "R--|ITEM.CODE", "--O|.", "--O|.", "--O|.", "--O|."}},
-        TOriginCase{"Aggregate", "SELECT MAX(PRICE) AS M, CODE FROM ITEM GROUP BY CODE", {"--O|.", "R--|ITEM.CODE"}},
-        TOriginCase{"ViewReadsItsTable", "SELECT * FROM ITEM_VIEW", {"R--|ITEM.CODE", "--O|."}},
-        TOriginCase{"DictionaryViews", "SELECT DUMMY, (SELECT COUNT(*) FROM USER_TAB_COMMENTS) AS N FROM DUAL",
-                    {"--O|DUAL.DUMMY", "--O|."}},
-        TOriginCase{"SystemDictionary", "SELECT OBJECT_NAME FROM SYS.ALL_OBJECTS", {"--O|ALL_OBJECTS.OBJECT_NAME"}}),
-    [](const auto& Info) { return std::string(Info.param.Name); });
+    ::testing::Combine(
+        AllDrivers(),
+        ::testing::Values(
+            TOriginCase{"TableColumns", "SELECT * FROM ITEM",
+                        {"R--|ITEM.CODE", "---|ITEM.Mixed Name", "-L-|ITEM.NOTE", "RL-|ITEM.PIC", "---|ITEM.TAG", "---|ITEM.PRICE"},
+                        {}},
+            TOriginCase{"ExpressionsAndRowid",
+                        "SELECT i.rowid, i.CODE AS K, i.PRICE * 2 AS P2, UPPER(i.CODE) AS U, (SELECT COUNT(*) FROM ITEM) AS N,"
+                        " 'const' AS C FROM ITEM i",
+                        {"--O|ITEM.rowid", "R--|ITEM.CODE", "--O|.", "--O|.", "--O|.", "--O|."},
+                        {"--O|.", "R--|ITEM.CODE", "--O|.", "--O|.", "--O|.", "--O|."}},
+            TOriginCase{"Aggregate", "SELECT MAX(PRICE) AS M, CODE FROM ITEM GROUP BY CODE", {"--O|.", "R--|ITEM.CODE"}, {}},
+            TOriginCase{"ViewReadsItsTable", "SELECT * FROM ITEM_VIEW", {"R--|ITEM.CODE", "--O|."}, {"R-O|.", "--O|."}},
+            TOriginCase{"DictionaryViews", "SELECT DUMMY, (SELECT COUNT(*) FROM USER_TAB_COMMENTS) AS N FROM DUAL",
+                        {"--O|DUAL.DUMMY", "--O|."}, {"--O|.", "--O|."}},
+            TOriginCase{"SystemDictionary", "SELECT OBJECT_NAME FROM SYS.ALL_OBJECTS", {"--O|ALL_OBJECTS.OBJECT_NAME"},
+                        {"--O|."}})),
+    DriverCaseTestName<TOriginCase>);
 
 struct TIndexCase {
     const char* Name;
@@ -183,11 +207,14 @@ struct TIndexCase {
     std::vector<std::string> Expected;   // "fields|desc fields|P" per index (P for primary)
 };
 
-class IndexCases : public FieldsAndIndexes, public ::testing::WithParamInterface<TIndexCase> {};
+class IndexCases : public FieldsAndIndexesFixture, public ::testing::WithParamInterface<std::tuple<TDriverKind, TIndexCase>> {
+protected:
+    TDriverKind Kind() const override { return std::get<0>(GetParam()); }
+};
 
 TEST_P(IndexCases, ComeFromTheCatalogInTheirOrder)
 {
-    const TIndexCase& C = GetParam();
+    const TIndexCase& C = std::get<1>(GetParam());
     const std::string Ddl = C.Ddl;   // statements separated by "; "
     for (size_t Start = 0; Start < Ddl.size();) {
         size_t End = Ddl.find("; ", Start);
@@ -202,7 +229,7 @@ TEST_P(IndexCases, ComeFromTheCatalogInTheirOrder)
 
 INSTANTIATE_TEST_SUITE_P(
     Tables, IndexCases,
-    ::testing::Values(
+    ::testing::Combine(AllDrivers(), ::testing::Values(
         TIndexCase{"NoIndex", "CREATE TABLE MEMO (A VARCHAR2(10), B DATE)", "SELECT * FROM MEMO", {}},
         TIndexCase{"PrimaryKeySecond",
                    "CREATE TABLE SHOHIN (CD VARCHAR2(13), JAN VARCHAR2(13), NM VARCHAR2(40),"
@@ -217,12 +244,35 @@ INSTANTIATE_TEST_SUITE_P(
                    {"ID||P"}},
         TIndexCase{"ExpressionIndexLeftOut",
                    "CREATE TABLE X (A VARCHAR2(10), B VARCHAR2(10)); CREATE INDEX X1 ON X (upper(A)); CREATE INDEX X2 ON X (B DESC, A)",
-                   "SELECT * FROM main.X x2",
+                   "SELECT * FROM X x2",
                    {"B;A|B|"}},
         TIndexCase{"ViewHasNone", "CREATE TABLE Y (A NUMBER(5) PRIMARY KEY); CREATE VIEW VY AS SELECT * FROM Y",
                    "SELECT * FROM VY", {}},
-        TIndexCase{"JoinHasNone", "CREATE TABLE Z (A NUMBER(5) PRIMARY KEY)", "SELECT * FROM Z, Z Z2", {}}),
-    [](const auto& Info) { return std::string(Info.param.Name); });
+        TIndexCase{"JoinHasNone", "CREATE TABLE Z (A NUMBER(5) PRIMARY KEY)", "SELECT * FROM Z, Z Z2", {}})),
+    DriverCaseTestName<TIndexCase>);
+
+// The embedded engine's own schema name for the file.
+TEST(EmbeddedIndexes, TheFileSchemaMayBeNamed)
+{
+    TTempFolder Folder;
+    TDMInput Module;
+    DMInput = &Module;
+    ASSERT_TRUE(Module.DbExConnect("sqlite:" + MakeDatabase(Folder, "main.db"), "scott", "tiger"));
+    TSQLQuery Q(&Module.SQLConnection1);
+    Q.SQL.Add("CREATE TABLE X (A VARCHAR2(10), B VARCHAR2(10))");
+    Q.ExecSQL();
+    Q.SQL.Clear();
+    Q.SQL.Add("CREATE INDEX X2 ON X (B DESC, A)");
+    Q.ExecSQL();
+    TSQLDataSet DataSet(&Module.SQLConnection1);
+    DataSet.CommandText = "SELECT * FROM main.X x2";
+    DataSet.Open();
+    ASSERT_EQ(DataSet.IndexDefs().size(), 1u);
+    EXPECT_EQ(DataSet.IndexDefs()[0].Fields, "B;A");
+    EXPECT_EQ(DataSet.IndexDefs()[0].DescFields, "B");
+    DataSet.Close();
+    DMInput = nullptr;
+}
 
 TEST(SingleTableOfSelect, FindsTheTableOfPlainQueriesOnly)
 {

@@ -7,11 +7,26 @@
 //                     CREATED ("YYYY/MM/DD HH:MM:SS"), FORMAT_VERSION (1)
 //   "TBLMNT$COMMENTS" TABLE_NAME, COLUMN_NAME ("" for the table's own
 //                     comment), COMMENTS; written by COMMENT ON statements
+//
+// Made when they are first needed (files of older versions lack them):
+//
+//   "TBLMNT$SEQUENCES"   one row per sequence: SEQUENCE_NAME, MIN_VALUE,
+//                        MAX_VALUE, INCREMENT_BY, CYCLE_FLAG, ORDER_FLAG,
+//                        CACHE_SIZE, START_VALUE, LAST_VALUE (the number
+//                        NEXTVAL gave last; NULL before the first)
+//   "TBLMNT$CONSTRAINTS" the disabled constraints, kept out of their table's
+//                        SQLite definition so that they are not enforced:
+//                        CONSTRAINT_NAME, TABLE_NAME, DEFINITION (the
+//                        constraint clause, sqlite_table_def.h)
 #pragma once
 
 namespace SqliteCatalog {
 inline constexpr const char* OwnerTable = "\"TBLMNT$OWNER\"";
 inline constexpr const char* CommentTable = "\"TBLMNT$COMMENTS\"";
+inline constexpr const char* SequenceTable = "\"TBLMNT$SEQUENCES\"";
+inline constexpr const char* SequenceTableName = "TBLMNT$SEQUENCES";
+inline constexpr const char* DisabledTable = "\"TBLMNT$CONSTRAINTS\"";
+inline constexpr const char* DisabledTableName = "TBLMNT$CONSTRAINTS";
 inline constexpr int FormatVersion = 1;
 
 // SQL condition that is true for the schema entries (alias m) the user sees

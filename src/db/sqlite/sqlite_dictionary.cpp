@@ -1,6 +1,7 @@
 #include "sqlite_dictionary.h"
 
 #include "sqlite_catalog.h"
+#include "sqlite_ddl_views.h"
 #include "sqlite_errors.h"
 #include "sqlite_statement.h"
 
@@ -21,6 +22,9 @@ struct TDictionaryTable {
     const char* Declaration;
     std::string Query;
     int FilterColumns[2];
+    // The query once the file has sequences (TBLMNT$SEQUENCES); Query
+    // serves a file without them.
+    std::string QueryWithSequences = {};
 };
 
 const TDictionaryTable& DualTable()
@@ -59,17 +63,37 @@ const TDictionaryTable& ColCommentsTable()
 
 const TDictionaryTable& AllObjectsTable()
 {
+    static const std::string Objects =
+        std::string("SELECT :OWNER, m.name, upper(m.type) FROM main.sqlite_schema AS m"
+                    " WHERE m.type IN ('table', 'view', 'index', 'trigger') AND ")
+        + SqliteCatalog::UserObjectCondition
+        + " UNION ALL SELECT 'SYS', 'DUAL', 'TABLE'"
+          " UNION ALL SELECT 'SYS', 'USER_TAB_COMMENTS', 'VIEW'"
+          " UNION ALL SELECT 'SYS', 'USER_COL_COMMENTS', 'VIEW'"
+          " UNION ALL SELECT 'SYS', 'USER_CONSTRAINTS', 'VIEW'"
+          " UNION ALL SELECT 'SYS', 'USER_CONS_COLUMNS', 'VIEW'"
+          " UNION ALL SELECT 'SYS', 'USER_SEQUENCES', 'VIEW'"
+          " UNION ALL SELECT 'SYS', 'ALL_OBJECTS', 'VIEW'";
     static const TDictionaryTable T{
         "ALL_OBJECTS",
         "CREATE TABLE x(OWNER VARCHAR2(128), OBJECT_NAME VARCHAR2(128), OBJECT_TYPE VARCHAR2(23))",
-        std::string("SELECT :OWNER, m.name, upper(m.type) FROM main.sqlite_schema AS m"
-                    " WHERE m.type IN ('table', 'view', 'index', 'trigger') AND ")
-            + SqliteCatalog::UserObjectCondition
-            + " UNION ALL SELECT 'SYS', 'DUAL', 'TABLE'"
-              " UNION ALL SELECT 'SYS', 'USER_TAB_COMMENTS', 'VIEW'"
-              " UNION ALL SELECT 'SYS', 'USER_COL_COMMENTS', 'VIEW'"
-              " UNION ALL SELECT 'SYS', 'ALL_OBJECTS', 'VIEW'",
-        {-1, -1}};
+        Objects,
+        {-1, -1},
+        Objects + " UNION ALL SELECT :OWNER, SEQUENCE_NAME, 'SEQUENCE' FROM main." + SqliteCatalog::SequenceTable};
+    return T;
+}
+
+const TDictionaryTable& SequencesTable()
+{
+    static const TDictionaryTable T{
+        "USER_SEQUENCES",
+        "CREATE TABLE x(SEQUENCE_NAME VARCHAR2(128), MIN_VALUE NUMBER, MAX_VALUE NUMBER, INCREMENT_BY NUMBER,"
+        " CYCLE_FLAG VARCHAR2(1), ORDER_FLAG VARCHAR2(1), CACHE_SIZE NUMBER, LAST_NUMBER NUMBER)",
+        "SELECT NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL WHERE 0",
+        {0, -1},
+        std::string("SELECT SEQUENCE_NAME, MIN_VALUE, MAX_VALUE, INCREMENT_BY, CYCLE_FLAG, ORDER_FLAG, CACHE_SIZE,"
+                    " CASE WHEN LAST_VALUE IS NULL THEN START_VALUE ELSE LAST_VALUE + INCREMENT_BY END FROM main.")
+            + SqliteCatalog::SequenceTable + " WHERE (?1 IS NULL OR SEQUENCE_NAME = ?1) ORDER BY SEQUENCE_NAME"};
     return T;
 }
 
@@ -175,6 +199,17 @@ int Step(TDictionaryCursor* Cursor)
     return Rc == SQLITE_DONE ? SQLITE_OK : Rc;
 }
 
+bool HasSequences(sqlite3* Db)
+{
+    sqlite3_stmt* Find = nullptr;
+    bool Found = false;
+    if (sqlite3_prepare_v2(Db, "SELECT 1 FROM main.sqlite_schema WHERE type = 'table' AND name = 'TBLMNT$SEQUENCES'", -1,
+                           &Find, nullptr) == SQLITE_OK)
+        Found = sqlite3_step(Find) == SQLITE_ROW;
+    sqlite3_finalize(Find);
+    return Found;
+}
+
 int Filter(sqlite3_vtab_cursor* Base, int IdxNum, const char*, int Argc, sqlite3_value** Argv)
 {
     auto* Cursor = reinterpret_cast<TDictionaryCursor*>(Base);
@@ -184,7 +219,10 @@ int Filter(sqlite3_vtab_cursor* Base, int IdxNum, const char*, int Argc, sqlite3
     // Prepared by hand: a failure must reach SQLite as a code, not as an
     // exception thrown through its frames.
     sqlite3_stmt* Prepared = nullptr;
-    const int Rc = sqlite3_prepare_v2(Vtab->Db, Data.Table->Query.c_str(), -1, &Prepared, nullptr);
+    const std::string& Query = !Data.Table->QueryWithSequences.empty() && HasSequences(Vtab->Db)
+                                 ? Data.Table->QueryWithSequences
+                                 : Data.Table->Query;
+    const int Rc = sqlite3_prepare_v2(Vtab->Db, Query.c_str(), -1, &Prepared, nullptr);
     Cursor->Statement = TSqliteStatement(Vtab->Db, Prepared);
     if (Rc != SQLITE_OK) return SetError(Base->pVtab, Vtab->Db);
     int Arg = 0;
@@ -259,6 +297,8 @@ void Sqlite_InstallDictionary(sqlite3* Db, const std::string& Owner)
     Register(Db, DualTable().Name, DualTable(), Owner, true);
     Register(Db, TabCommentsTable().Name, TabCommentsTable(), Owner, true);
     Register(Db, ColCommentsTable().Name, ColCommentsTable(), Owner, true);
+    Register(Db, SequencesTable().Name, SequencesTable(), Owner, true);
+    Sqlite_InstallConstraintViews(Db, Owner);
     Register(Db, "TBLMNT_ALL_OBJECTS", AllObjectsTable(), Owner, false);
     Sqlite_Exec(Db, "ATTACH DATABASE ':memory:' AS SYS;"
                     "CREATE VIRTUAL TABLE SYS.ALL_OBJECTS USING TBLMNT_ALL_OBJECTS;");

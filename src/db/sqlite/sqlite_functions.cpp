@@ -5,6 +5,8 @@
 #include "cs_date.h"
 #include "db_error.h"
 #include "sqlite_errors.h"
+#include "sqlite_oracle_functions.h"
+#include "sqlite_sequence.h"
 
 #include <cctype>
 #include <cstdio>
@@ -148,6 +150,14 @@ bool Ora_ToDate(std::string_view Text, std::string_view Mask, std::string& Resul
             if (!ReadNumber(Text, T, 2, Value)) return Fail(NotNumeric);
             D.Year = Round ? Cs_CompleteTwoDigitYear(Value, Today.Year) : Today.Year / 100 * 100 + Value;
             M += 2;
+        } else if (StartsWithNoCase(Mask, M, "MON")) {
+            // MON and MONTH take a month's English name or its abbreviation.
+            while (T < Text.size() && Text[T] == ' ') ++T;
+            size_t Length = 0;
+            D.Month = Ora_MonthOfName(Text.substr(T), Length);
+            if (D.Month == 0) return Fail("ORA-01843: not a valid month");
+            T += Length;
+            M += StartsWithNoCase(Mask, M, "MONTH") ? 5 : 3;
         } else if (StartsWithNoCase(Mask, M, "MM")) {
             if (!ReadNumber(Text, T, 2, Value)) return Fail(NotNumeric);
             D.Month = Value;
@@ -235,4 +245,8 @@ void Sqlite_RegisterOracleFunctions(sqlite3* Db)
     if (Rc == SQLITE_OK) Rc = sqlite3_create_function_v2(Db, "TO_DATE", 2, Deterministic, nullptr, SqlToDate, nullptr, nullptr, nullptr);
     if (Rc == SQLITE_OK) Rc = sqlite3_create_function_v2(Db, "CHR", 1, Deterministic, nullptr, SqlChr, nullptr, nullptr, nullptr);
     if (Rc != SQLITE_OK) Sqlite_Raise(Db, Rc);
+    // The functions that the rewritten Oracle spellings call (||, date
+    // arithmetic, sequences) go wherever the rewriting goes.
+    Sqlite_RegisterScriptFunctions(Db);
+    Sqlite_RegisterSequenceFunctions(Db);
 }

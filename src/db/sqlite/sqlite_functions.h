@@ -10,14 +10,16 @@
 
 struct sqlite3;
 
-// Registers the functions on Db; raises EDatabaseError on failure.
+// Registers the functions on Db, with those of sqlite_oracle_functions.h and
+// the sequences' (sqlite_sequence.h); raises EDatabaseError on failure.
 void Sqlite_RegisterOracleFunctions(sqlite3* Db);
 
 // The current local date and time as "YYYY/MM/DD HH:MM:SS".
 std::string Sqlite_NowText();
 
 // Oracle's TO_DATE: reads Text by the format Mask (YYYY, RRRR, YY, RR, MM,
-// DD, HH24, HH12, HH, MI, SS, AM/PM, punctuation and "quoted text"). Parts
+// MON, MONTH (English names), DD, HH24, HH12, HH, MI, SS, AM/PM,
+// punctuation and "quoted text"). Parts
 // the mask leaves out take Oracle's defaults: the current year and month,
 // day 1, midnight. Returns false with an ORA- text in Error when Text does
 // not fit.

@@ -3,10 +3,12 @@
 #include "db_values.h"
 #include "sqlite_catalog.h"
 #include "sqlite_comment.h"
+#include "sqlite_ddl.h"
 #include "sqlite_dictionary.h"
 #include "sqlite_errors.h"
 #include "sqlite_functions.h"
 #include "sqlite_login.h"
+#include "sqlite_rewrite.h"
 #include "sqlite_statement.h"
 #include "sql_lexer.h"
 
@@ -67,6 +69,11 @@ void InstallOracleFace(sqlite3* Db, const std::string& Owner)
 {
     Sqlite_RegisterOracleFunctions(Db);
     Sqlite_InstallDictionary(Db, Owner);
+    // Foreign keys hold as in Oracle.
+    Sqlite_Exec(Db, "PRAGMA foreign_keys = ON");
+    // "X" names a column, never a text, as in Oracle (SQLite would take a
+    // double-quoted name that matches no column for a string).
+    sqlite3_db_config(Db, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
 }
 
 // Binds one typed value; raises Oracle's text for a value that does not fit
@@ -115,8 +122,8 @@ struct TOriginTable {
 
 class TSqliteCursor : public TDbCursor {
 public:
-    TSqliteCursor(sqlite3* Db, TSqliteStatement Statement, std::string DroppedObject)
-        : Db(Db), Statement(std::move(Statement)), Stmt(this->Statement.Get()), DroppedObject(std::move(DroppedObject)),
+    TSqliteCursor(sqlite3* Db, TSqliteStatement Statement)
+        : Db(Db), Statement(std::move(Statement)), Stmt(this->Statement.Get()),
           NumberText(static_cast<size_t>(sqlite3_column_count(Stmt)))
     {
     }
@@ -142,20 +149,7 @@ public:
         HasRow = false;
         Affected = 0;
         if (ReturnsRows()) return;
-        if (DroppedObject.empty()) {
-            Step();
-            return;
-        }
-        // The object and its comments go together or not at all.
-        Sqlite_Exec(Db, "SAVEPOINT TBLMNT_DROP");
-        try {
-            Step();
-            Sqlite_ForgetComments(Db, DroppedObject);
-            Sqlite_Exec(Db, "RELEASE TBLMNT_DROP");
-        } catch (...) {
-            sqlite3_exec(Db, "ROLLBACK TO TBLMNT_DROP; RELEASE TBLMNT_DROP", nullptr, nullptr, nullptr);
-            throw;
-        }
+        Step();
     }
 
     bool ReturnsRows() const override { return sqlite3_column_count(Stmt) > 0; }
@@ -228,7 +222,6 @@ private:
     sqlite3* Db;
     TSqliteStatement Statement;
     sqlite3_stmt* Stmt;
-    std::string DroppedObject;
     bool HasRow = false;
     bool Bound = false;
     int64_t Affected = 0;
@@ -270,9 +263,9 @@ TFieldDesc TSqliteCursor::Describe(int Column) const
     TFieldDesc Desc = Db_FieldDescForOracleType(Type);
     const char* Name = sqlite3_column_name(Stmt, Column);
     Desc.Name = Name ? Name : "";
-    // SYSDATE was rewritten into a call; Oracle names the column SYSDATE.
-    if (Desc.Name.size() == 9 && Desc.Name.compare(7, 2, "()") == 0 && ContainsNoCase(Desc.Name, "SYSDATE"))
-        Desc.Name = "SYSDATE";
+    // Oracle's words were rewritten (SYSDATE into SYSDATE(), || into a
+    // call); the column keeps the name Oracle gives it.
+    Desc.Name = Sqlite_OracleColumnName(Desc.Name);
     DescribeOrigin(Column, Desc);
     return Desc;
 }
@@ -346,6 +339,9 @@ public:
     {
         const TSqlTokens Tokens = Sql_Tokenize(Sql);
         if (Sqlite_IsCommentStatement(Tokens)) return Sqlite_PrepareComment(Db, Owner, Tokens);
+        if (std::unique_ptr<TDbCursor> Own = Sqlite_PrepareDdl(Db, Owner, Sql, Tokens,
+                                                               [this](std::string_view Inner) { return Prepare(Inner); }))
+            return Own;
 
         const std::string Text = Sqlite_RewriteOracleWords(Sql);
         const char* Tail = nullptr;
@@ -356,7 +352,7 @@ public:
         const std::string_view Rest(Tail, static_cast<size_t>(Text.data() + Text.size() - Tail));
         for (const TSqlToken& T : Sql_Tokenize(Rest).Tokens)
             if (!Sql_IsSymbol(T, ";")) throw EDatabaseError(DbOraText::NotProperlyEnded);
-        return std::make_unique<TSqliteCursor>(Db, std::move(Statement), Sqlite_DroppedObjectOf(Tokens));
+        return std::make_unique<TSqliteCursor>(Db, std::move(Statement));
     }
 
     void StartTransaction() override
@@ -514,56 +510,7 @@ public:
     }
 };
 
-// SQLite's highest placeholder number.
-constexpr int SqliteMaxPlaceholder = 32766;
-
-// The placeholder ":k" as SQLite's "?k"; Oracle's ":k" would be a named
-// parameter numbered by its first appearance in SQLite.
-void RewritePlaceholder(const std::vector<TSqlToken>& T, size_t I, std::string& Out, std::string_view Sql, size_t& Copied)
-{
-    const TSqlToken& Number = T[I + 1];
-    int Value = 0;
-    for (char C : Number.Text) {
-        if (C < '0' || C > '9' || Value > 100000) throw EDatabaseError("ORA-01036: illegal variable name/number");
-        Value = Value * 10 + (C - '0');
-    }
-    if (Value < 1 || Value > SqliteMaxPlaceholder) throw EDatabaseError("ORA-01036: illegal variable name/number");
-    Out.append(Sql.substr(Copied, T[I].Offset - Copied));
-    Out += '?';
-    Out.append(Number.Text);
-    Copied = Number.Offset + Number.Text.size();
-}
-
 } // namespace
-
-std::string Sqlite_RewriteOracleWords(std::string_view Sql)
-{
-    if (!ContainsNoCase(Sql, "SYSDATE") && Sql.find(':') == std::string_view::npos && Sql.find('?') == std::string_view::npos)
-        return std::string(Sql);
-    const TSqlTokens Lexed = Sql_Tokenize(Sql);
-    const std::vector<TSqlToken>& T = Lexed.Tokens;
-    std::string Out;
-    Out.reserve(Sql.size() + 8);
-    size_t Copied = 0;
-    for (size_t I = 0; I < T.size(); ++I) {
-        if (Sql_IsSymbol(T[I], "?")) throw EDatabaseError(DbOraText::InvalidCharacter);
-        if (Sql_IsSymbol(T[I], ":") && I + 1 < T.size() && T[I + 1].Kind == TSqlTokenKind::Number
-            && T[I + 1].Offset == T[I].Offset + 1) {
-            RewritePlaceholder(T, I, Out, Sql, Copied);
-            ++I;
-            continue;
-        }
-        if (!Sql_IsWord(T[I], "SYSDATE")) continue;
-        if (I > 0 && Sql_IsSymbol(T[I - 1], ".")) continue;
-        if (I + 1 < T.size() && Sql_IsSymbol(T[I + 1], "(")) continue;
-        const size_t End = T[I].Offset + T[I].Text.size();
-        Out.append(Sql.substr(Copied, End - Copied));
-        Out.append("()");
-        Copied = End;
-    }
-    Out.append(Sql.substr(Copied));
-    return Out;
-}
 
 std::string Sqlite_PathOfAlias(const std::string& Database)
 {

@@ -14,16 +14,10 @@
 #pragma once
 
 #include "db_driver.h"
+#include "sqlite_rewrite.h"
 
 #include <string>
 #include <string_view>
-
-// Oracle words that SQLite spells differently, rewritten outside literals,
-// comments and quoted names: a bare SYSDATE becomes the call SYSDATE(), and
-// the placeholder ":k" becomes "?k" (SQLite would number ":k" by its first
-// appearance). A "?" is refused (ORA-00911) as Oracle refuses it, and ":0"
-// or a number too high with ORA-01036.
-std::string Sqlite_RewriteOracleWords(std::string_view Sql);
 
 // The file path an alias names ("sqlite:PATH" gives PATH).
 std::string Sqlite_PathOfAlias(const std::string& Database);

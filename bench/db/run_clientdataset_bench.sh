@@ -1,0 +1,90 @@
+#!/usr/bin/env bash
+# The client data set next to the sqlite3 shell on the same demo database, in
+# the same run: each comparison runs both commands in turn RUNS times (after
+# one warm-up run each) under /usr/bin/time and prints the median wall time
+# and peak resident memory of each and their ratio.
+#
+#   TBLMNT_PASSWORD=... bench/db/run_clientdataset_bench.sh [FILE] [RUNS]
+#
+# FILE defaults to $TMPDIR/tblmnt_clientdataset_bench.db and is created with
+# "tblmnt --create-demo FILE --rows 1000000" when it does not exist (user demo,
+# password TBLMNT_PASSWORD). Build first:
+#   cmake --build build --target tblmnt bench_clientdataset
+set -euo pipefail
+
+Root=$(cd "$(dirname "$0")/../.." && pwd)
+Build=${TBLMNT_BUILD:-$Root/build}
+Bench=$Build/bench/db/bench_clientdataset
+File=${1:-${TMPDIR:-/tmp}/tblmnt_clientdataset_bench.db}
+Runs=${2:-5}
+: "${TBLMNT_PASSWORD:?set TBLMNT_PASSWORD to the password of the demo database}"
+export TBLMNT_PASSWORD
+
+if [ ! -e "$File" ]; then
+    "$Build/src/app/tblmnt" --create-demo "$File" --rows 1000000
+fi
+Script=$(mktemp)
+Times=$(mktemp)
+trap 'rm -f "$Script" "$Times" "$Times.one" "$Times.inner" "$Times.shell"' EXIT
+"$Bench" script "$File" >"$Script" 2>/dev/null
+
+Query="SELECT * FROM URIAGE ORDER BY URIAGE_NO"
+
+# run NAME COMMAND...: one timed run; a counted one appends "NAME seconds
+# kilobytes" to the figures.
+Counted=0
+run() {
+    local Name=$1
+    shift
+    local Start=$EPOCHREALTIME
+    /usr/bin/time -o "$Times.one" -f "%M" "$@" >/dev/null 2>&1
+    local End=$EPOCHREALTIME
+    if [ "$Counted" -eq 1 ]; then
+        echo "$Name $(awk -v a="$Start" -v b="$End" 'BEGIN { printf "%.4f", b - a }') $(cat "$Times.one")" >>"$Times"
+    fi
+}
+
+median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+
+compare() {
+    local Title=$1 Ours=$2 Shell=$3
+    local OursTime ShellTime OursMem ShellMem
+    OursTime=$(awk -v n="$Ours" '$1 == n { print $2 }' "$Times" | median)
+    ShellTime=$(awk -v n="$Shell" '$1 == n { print $2 }' "$Times" | median)
+    OursMem=$(awk -v n="$Ours" '$1 == n { print $3 }' "$Times" | median)
+    ShellMem=$(awk -v n="$Shell" '$1 == n { print $3 }' "$Times" | median)
+    awk -v t="$Title" -v a="$OursTime" -v b="$ShellTime" -v ma="$OursMem" -v mb="$ShellMem" 'BEGIN {
+        printf "%-32s client data set %7.3f s %6.1f MB | sqlite3 %7.3f s %6.1f MB | time ratio %.2f\n",
+               t, a, ma / 1024, b, mb / 1024, (b > 0 ? a / b : 0) }'
+}
+
+for I in $(seq 0 "$Runs"); do
+    Counted=$((I > 0 ? 1 : 0))   # the first round warms up
+    run first50 "$Bench" first50 "$File"
+    run shell-first50 sqlite3 "$File" "$Query LIMIT 50"
+    run fetchall "$Bench" fetchall "$File"
+    run shell-fetchall sqlite3 -csv "$File" "$Query"
+    run edits "$Bench" edits "$File"
+    run shell-edits sh -c 'exec sqlite3 "$0" < "$1"' "$File" "$Script"
+done
+
+echo "whole-process figures, medians over $Runs runs ($File)"
+compare "(a) open + first 50 rows" first50 shell-first50
+compare "(b) every row" fetchall shell-fetchall
+compare "(c) 1,000 edits, each committed" edits shell-edits
+echo "table text (CSV) $(sqlite3 -csv "$File" "$Query" | wc -c) bytes"
+
+# (a) inside the processes: connecting to the embedded engine checks the
+# password with Argon2id, which no shell run does; here the open and first
+# packet alone, against the shell's own timer for its statement.
+for I in $(seq 1 "$Runs"); do
+    "$Bench" first50 "$File" 2>&1 >/dev/null |
+        sed -n 's/.*open and first packet \([0-9.]*\) ms, again \([0-9.]*\) ms.*/\1 \2/p' >>"$Times.inner"
+    printf '.timer on\n%s LIMIT 50;\n' "$Query" | sqlite3 "$File" 2>&1 |
+        sed -n 's/^Run Time: real \([0-9.]*\).*/\1/p' >>"$Times.shell"
+done
+First=$(awk '{ print $1 }' "$Times.inner" | median)
+Again=$(awk '{ print $2 }' "$Times.inner" | median)
+Shell=$(awk '{ print $1 * 1000 }' "$Times.shell" | median)
+echo "(a) inside the process, medians over $Runs runs: open and first packet $First ms" \
+     "(again, read session open: $Again ms); sqlite3's own timer for its statement: $Shell ms"

@@ -1,0 +1,193 @@
+// The main window's grid export: "Clip Copy(&P)" and "Excel Copy(&P)" share
+// BitBtnCopyClick; the rows come from ExportGridRows (grid_export.h), the
+// window only asks for the file, shows the progress and comes back to rest.
+#include "formtblmntdbex.h"
+
+#include "attribute_grid.h"
+#include "client_export_rows.h"
+#include "cs_com6b.h"
+#include "cs_qtext.h"
+#include "cs_screen.h"
+#include "cs_sjis.h"
+#include "cs_ui.h"
+#include "grid_export.h"
+#include "tnumedit.h"
+#include "tspbtn2.h"
+#include "workbook_writer.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QFile>
+#include <QLabel>
+#include <QPushButton>
+#include <QSplitter>
+#include <QStatusBar>
+#include <QTableView>
+
+#include <algorithm>
+#include <exception>
+#include <memory>
+#include <optional>
+
+namespace {
+
+std::string Sjis(const char* Utf8) { return Cs_Utf8ToSjis(Utf8); }
+
+} // namespace
+
+void TFormTblMntDbEx::SetPanelCaption(const std::string& Sjis)
+{
+    // The caption's carriage return breaks the line on the screen.
+    QString Text = Cs_SjisToQ(Sjis);
+    Text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    Panel3Caption->setText(Text);
+}
+
+void TFormTblMntDbEx::SetExporting(bool Exporting)
+{
+    // The caption takes the grid's place in the splitter, and gives it back.
+    QList<int> Sizes = Splitter1->sizes();
+    const int Caption = Splitter1->indexOf(Panel3Caption);
+    const int Grid = Splitter1->indexOf(DBGrid1);
+    DBGrid1->setVisible(!Exporting);
+    Panel3Caption->setVisible(Exporting);
+    if (Caption >= 0 && Grid >= 0 && Sizes.size() == Splitter1->count()) {
+        std::swap(Sizes[Caption], Sizes[Grid]);
+        Splitter1->setSizes(Sizes);
+    }
+    // What goes is hidden before what comes is shown: the row of buttons
+    // never holds both at once, which would widen the window for good.
+    if (Exporting) {
+        BitBtnCopy->hide();
+        BitBtnExcelCopy->hide();
+        SpeedButtonAbort->show();
+    } else {
+        SpeedButtonAbort->hide();
+        BitBtnCopy->show();
+        BitBtnExcelCopy->show();
+    }
+    repaint();
+}
+
+void TFormTblMntDbEx::BitBtnCopyClick(QPushButton* Sender)
+{
+    const bool ToWorkbook = Sender == BitBtnExcelCopy;
+    SpeedButtonAbort->SetDown(false);
+    if (!ClientDataSetActive()) return;
+
+    const auto Now = [] { return Cs_SjisToQ(Cs_NowText("Cns_HHMMSS")); };
+    LabelTime->setText(Now());
+    BitBtnExcelCopy->hide();
+    Cs_ShowStatus(Sjis("出力中"), statusBar());
+    repaint();
+    const auto GiveUp = [this] {
+        BitBtnExcelCopy->show();
+        Cs_ShowStatus(std::string(), statusBar());
+    };
+
+    TWorkbookWriter Writer;
+    if (ToWorkbook) {
+        TFileDialogRequest Request;
+        Request.Filter = QStringLiteral("EXCEL (*.xlsx)");
+        Request.FileName = QStringLiteral("*.xlsx");
+        Request.DefaultExt = QStringLiteral("xlsx");
+        if (!Cs_Ui().ExecuteSaveDialog(this, Request) || Request.FileName.isEmpty()) {
+            GiveUp();
+            return;
+        }
+        // A file of that name goes first (Cs_DeleteFile warns when it
+        // cannot); a name that Shift-JIS cannot spell is replaced whole
+        // when the workbook is written.
+        const std::string Native = QFile::encodeName(Request.FileName).toStdString();
+        if (Cs_Utf8FitsSjis(Native) && !Cs_DeleteFile(Cs_QToSjis(Request.FileName))) {
+            GiveUp();
+            return;
+        }
+        std::string Error;
+        if (!Writer.Open(Native, Error)) {
+            Cs_MessageBox(TMsgKind::Error, Cs_Utf8ToSjis(Error), mbOK);
+            GiveUp();
+            return;
+        }
+    }
+
+    // The columns, their titles and comments, in the order shown.
+    const int Count = GridFieldCount();
+    TExportRequest Request;
+    std::vector<int> Columns;
+    for (int I = 0; I < Count; ++I) {
+        const TClientField& Field = GridField(I);
+        Request.Titles.push_back(Field.DisplayLabel());
+        Columns.push_back(Field.Index());
+    }
+    Request.Comments = TitleComments(AttributeCells(), Request.Titles);
+    Request.RowLimit = ToWorkbook ? -1 : ClipRowLimit(Cs_QToSjis(NumEditFirst->Text()));
+    Request.CountTotal = ToWorkbook || CheckBoxKensu->isChecked();
+    Request.StopRequested = [this] {
+        if (ExportEventPump) ExportEventPump();
+        return SpeedButtonAbort->Down();
+    };
+    Request.Progress = [this](const std::string& Caption) { SetPanelCaption(Caption); };
+
+    SetExporting(true);
+    TClipTextSink ClipText;
+    TWorkbookSink WorkbookRows(Writer);
+    std::exception_ptr Failure;
+    std::optional<TClientDataSetRows> Rows;
+    try {
+        // A row being edited is posted first (an insert nobody typed into
+        // is dropped), as moving on from it would.
+        if (ClientDataSet1.State() == TDataSetState::dsInsert && !ClientDataSet1.Modified())
+            ClientDataSet1.Cancel();
+        else if (ClientDataSet1.State() != TDataSetState::dsBrowse)
+            ClientDataSet1.Post();
+        // The walk starts at the current row, or past the last row when the
+        // last export ended there and nothing moved since.
+        const bool PastEnd = FExportPastEnd && ClientDataSet1.CurrentRow() == FExportEndRow
+                             && ClientDataSet1.RecordCount() == FExportEndCount && ClientDataSet1.AllRowsFetched();
+        Rows.emplace(ClientDataSet1, std::move(Columns), PastEnd ? ClientDataSet1.RecordCount() : ClientDataSet1.CurrentRow());
+        const TExportResult Result = ExportGridRows(*Rows, Request, ToWorkbook ? static_cast<TExportSink&>(WorkbookRows) : ClipText);
+        SetPanelCaption(ExportDoneCaption(Result.Rows, Result.TotalPart));
+        if (!ToWorkbook) QApplication::clipboard()->setText(QString::fromUtf8(ClipText.Text));
+    } catch (...) {
+        Failure = std::current_exception();
+    }
+    // The cursor stays where the walk stopped: on the first row not
+    // exported, or on the last row, past the end, after a complete walk.
+    FExportPastEnd = false;
+    if (Rows && ClientDataSet1.Active() && ClientDataSet1.RecordCount() > 0) {
+        const int Last = ClientDataSet1.RecordCount() - 1;
+        FExportPastEnd = Rows->Row() > Last;
+        try {
+            ClientDataSet1.SetCurrentRow(std::min(Rows->Row(), Last));
+        } catch (...) {
+            if (!Failure) Failure = std::current_exception();
+        }
+        FExportEndRow = ClientDataSet1.CurrentRow();
+        FExportEndCount = ClientDataSet1.RecordCount();
+    }
+
+    // Closing steps, also after a failure: the rows read so far are in the
+    // workbook, which is written and closed; the window comes back to rest.
+    LabelTime->setText(LabelTime->text() + QString::fromUtf8("→") + Now());
+    repaint();
+    std::string CloseError;
+    if (ToWorkbook) {
+        SetPanelCaption(Sjis("Excelシート最終書込中"));
+        repaint();
+        Writer.Close(CloseError);
+    }
+    SetExporting(false);
+    LabelTime->setText(LabelTime->text() + QString::fromUtf8("→") + Now());
+    Cs_ShowStatus(std::string(), statusBar());
+    repaint();
+
+    if (!CloseError.empty()) Cs_MessageBox(TMsgKind::Error, Cs_Utf8ToSjis(CloseError), mbOK);
+    if (Writer.CutCells() > 0)
+        Cs_MessageBox(TMsgKind::Warning,
+                      std::to_string(Writer.CutCells()) + Sjis("個のセルは長すぎるため")
+                          + std::to_string(TWorkbookWriter::MaxCellCharacters) + Sjis("文字で切り詰めました"),
+                      mbOK);
+    if (Failure) std::rethrow_exception(Failure);
+}
