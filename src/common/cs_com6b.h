@@ -25,6 +25,11 @@ std::string Cs_TrimRight(const std::string& Text);
 std::string Cs_RemoveBlanks(const std::string& Text);
 std::string Cs_KeepDigits(const std::string& Text);
 std::string Cs_CopyDbcs(const std::string& Text, int Start, int Count);
+// Text with every lead byte that has no trail byte (0x40-0x7E, 0x80-0xFC)
+// after it replaced by a blank, so that no quote or line break after it is
+// taken for the second half of a character (the database's conversion reads
+// such a byte on its own).
+std::string Cs_BlankLoneLeadBytes(const std::string& Text);
 bool Cs_SplitWords(const std::string& Line, std::vector<std::string>& List);
 void Cs_AddItem(const std::string& Text, std::vector<std::string>& List);
 

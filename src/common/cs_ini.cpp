@@ -17,7 +17,10 @@
 //   CR LF. The new file is written next to the old one under a temporary name,
 //   flushed to disk and renamed over it, so the file is always either the old
 //   or the new one. Every failure raises TIniWriteError naming the file and
-//   the reason in Japanese (the system's own text converted from the locale).
+//   the reason in Japanese (the system's own text converted from the locale),
+//   and so does a name or value that a line cannot hold so that it reads back
+//   (a line break, a "]" in a section name or a lone lead byte ending it,
+//   an "=" in a key).
 // - File names are Shift-JIS texts, converted at the system call (cs_native.h).
 #include "cs_com6b.h"
 #include "cs_native.h"
@@ -83,6 +86,14 @@ size_t FindCloseBracket(const std::string& S, size_t From, size_t End)
         ++I;
     }
     return std::string::npos;
+}
+
+// True when the last lead byte of S, walked from its first byte, has no byte after it.
+bool EndsInLoneLeadByte(const std::string& S)
+{
+    size_t I = 0;
+    while (I < S.size()) I += Cs_IsLeadByte(static_cast<unsigned char>(S[I])) ? 2 : 1;
+    return I > S.size();
 }
 
 enum class TKind { Other, Section, Entry };
@@ -206,7 +217,9 @@ bool WriteValue(const std::string& FileName, const std::string& Section, const s
     const std::string WantSection = Trim(Section);
     const std::string WantKey = Trim(Key);
     if (FileName.empty() || FileName.find('\0') != std::string::npos) Fail(FileName, "ファイル名が正しくありません。");
-    if (WantSection.empty() || HasLineBreakOrNul(WantSection) ||
+    // A section name ending in a lone lead byte would swallow its closing "]"
+    // and never be found again.
+    if (WantSection.empty() || HasLineBreakOrNul(WantSection) || EndsInLoneLeadByte(WantSection) ||
         FindCloseBracket(WantSection, 0, WantSection.size()) != std::string::npos)
         Fail(FileName, "セクション名が正しくありません。");
     if (WantKey.empty() || HasLineBreakOrNul(WantKey) || WantKey.find('=') != std::string::npos ||

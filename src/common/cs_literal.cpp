@@ -6,6 +6,10 @@
 //
 // Choice left open: the Paradox form of a "BL" value is the empty text (the
 // Paradox routine produces no text for it, like any code outside its table).
+//
+// Text values of every dialect pass through Cs_BlankLoneLeadBytes before
+// their quotes are doubled, so that the literal stays one literal whatever
+// bytes the value holds.
 #include "cs_com6b.h"
 
 const std::string CnsOraChar = "CH";
@@ -34,7 +38,11 @@ std::string CommonLiteral(const std::string& Code, const std::string& Value, boo
     }
     if (Code == "NU") return Value.empty() ? std::string("NULL") : Cs_NormalizeNumber(Value);
     if (Code == "CH") {
-        std::string Text = Cs_CopyDbcs(Value, 1, static_cast<int>(Value.size()));
+        // A lead byte without its trail byte becomes a blank (at the end, as
+        // the whole-length Cs_CopyDbcs does, and before any other byte):
+        // otherwise a quote after it would escape the doubling, and the
+        // database, reading that byte on its own, would end the literal there.
+        std::string Text = Cs_BlankLoneLeadBytes(Value);
         Text = Cs_ReplaceAll(Text, "'", "''");
         Text = Cs_ReplaceAll(Text, "\r\n", kLineBreakPiece);
         const size_t Len = Text.size();
@@ -98,7 +106,7 @@ std::string Cs_AccSqlAddSepa(const std::string& Code, const std::string& Value)
 std::string Cs_ParaSqlAddSepa(const std::string& Code, const std::string& ValueIn)
 {
     const std::string Value = Absent(ValueIn);
-    if (Code == "CH") return "'" + Cs_ReplaceAll(Value, "'", "''") + "'";
+    if (Code == "CH") return "'" + Cs_ReplaceAll(Cs_BlankLoneLeadBytes(Value), "'", "''") + "'";
     if (Code == "NU") return Cs_SqlAddSepa("", Code, Value);
     if (const char* Format = DateFormatName(Code)) {
         if (Value.empty()) return "NULL";

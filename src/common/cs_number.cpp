@@ -11,6 +11,9 @@
 //   result is "*" (no point or fraction digits are written over it), which
 //   is what the failure handling states ("reports overflow only by
 //   filling the output with *").
+// * The floating sign (step 11) stands just left of the first digit shown, or,
+//   when that digit is a fraction digit, just left of the point: it never
+//   overwrites the point ("-0.5" under "--.99" is " -.50").
 // * The mask characters ",", "." and the backslash currency sign are the fixed
 //   characters of the documented mask table, not the separator settings.
 // * Texts are handled byte by byte, as the mask table describes positions.
@@ -117,10 +120,13 @@ std::string Cs_FormatNumber(const std::string& Number, const std::string& MaskIn
         const char Shown = Negative ? '-' : MaskSign == '\\' ? '\\' : MaskSign == '+' ? '+' : ' ';
         for (size_t I = 0; I < L; ++I) {
             if (static_cast<unsigned char>(Out[I]) >= static_cast<unsigned char>('0')) {
-                if (I == 0) {
+                // When the first digit shown is a fraction digit, the sign goes
+                // before the point, never over it.
+                const size_t At = F > 0 && I > PointIndex ? PointIndex : I;
+                if (At == 0) {
                     if (Shown != ' ') return std::string(L, '*');
                 } else {
-                    Out[I - 1] = Shown;
+                    Out[At - 1] = Shown;
                 }
                 break;
             }

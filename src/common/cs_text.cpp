@@ -221,6 +221,12 @@ std::string Cs_CopyDbcs(const std::string& Text, int Start, int Count)
         if (P >= S) Result.push_back(Text[P - 1]);
         if (Cs_IsLeadByte(Byte(Text, static_cast<size_t>(P - 1)))) {
             ++P;  // the trail byte
+            if (P > Len) {
+                // A lone lead byte ends Text: however far the range reaches,
+                // its place shows a blank, never half a character.
+                if (P - 1 >= S) Result.back() = ' ';
+                break;
+            }
             if (P == S) Result.assign(1, ' ');  // the range starts on the second half of a character
             if (P > End) {  // the character straddles the end of the range
                 if (Count == 1) return " ";
@@ -228,11 +234,24 @@ std::string Cs_CopyDbcs(const std::string& Text, int Start, int Count)
                 Result.push_back(' ');
                 return Result;
             }
-            // A lone lead byte at the end of Text has no trail byte to copy.
-            if (P > S && P <= Len) Result.push_back(Text[P - 1]);
+            if (P > S) Result.push_back(Text[P - 1]);
         }
         ++P;
         if (P > End) break;
+    }
+    return Result;
+}
+
+std::string Cs_BlankLoneLeadBytes(const std::string& Text)
+{
+    std::string Result(Text);
+    const size_t N = Result.size();
+    for (size_t I = 0; I < N; ++I) {
+        if (!Cs_IsLeadByte(Byte(Result, I))) continue;
+        const unsigned char T = I + 1 < N ? Byte(Result, I + 1) : 0;
+        const bool Trail = (T >= 0x40 && T <= 0x7E) || (T >= 0x80 && T <= 0xFC);
+        if (Trail) ++I;
+        else Result[I] = ' ';
     }
     return Result;
 }

@@ -90,7 +90,11 @@ TSqlTokens Sql_Tokenize(std::string_view Sql)
         } else if (std::isdigit(C) || (C == '.' && I + 1 < N && std::isdigit(static_cast<unsigned char>(Sql[I + 1])))) {
             size_t Start = I;
             while (I < N && (std::isalnum(static_cast<unsigned char>(Sql[I])) || Sql[I] == '.')) {
-                if ((Sql[I] == 'e' || Sql[I] == 'E') && I + 1 < N && (Sql[I + 1] == '+' || Sql[I + 1] == '-')) ++I;
+                // An exponent's sign only when a digit follows: in "1E--x" the
+                // "--" begins a comment, as the script reader takes it.
+                if ((Sql[I] == 'e' || Sql[I] == 'E') && I + 2 < N && (Sql[I + 1] == '+' || Sql[I + 1] == '-')
+                    && std::isdigit(static_cast<unsigned char>(Sql[I + 2])))
+                    ++I;
                 ++I;
             }
             Out.Tokens.push_back({TSqlTokenKind::Number, Sql.substr(Start, I - Start), Start});

@@ -31,7 +31,12 @@ const std::string* TypeWord(const std::string& Cell)
     return nullptr;
 }
 
-std::string QuotedComment(const std::string& Text) { return "'" + Cs_ReplaceAll(Text, "'", "''") + "'"; }
+// A lead byte without its trail byte is blanked first, so that it cannot hide
+// a quote from the doubling (see Cs_BlankLoneLeadBytes).
+std::string QuotedComment(const std::string& Text)
+{
+    return "'" + Cs_ReplaceAll(Cs_BlankLoneLeadBytes(Text), "'", "''") + "'";
+}
 
 // The type piece of a script's column line, by the field class name.
 std::string ScriptTypePiece(const std::string& ClassCell, const std::string& SizeCell)

@@ -77,6 +77,14 @@ TEST(FormatNumber, MoreCases)
         {"7", "+9", "+7"},
         {"7", "-9", "_7"},
         {"12", "+9", "**"},
+        // A first digit after the point takes the sign before the point; the
+        // sign used to overwrite the point.
+        {"-0.5", "--.99", "_-.50"},
+        {"0.5", "--.99", "__.50"},
+        {"0.5", "++.99", "_+.50"},
+        {"-.5", "-.99", "-.50"},
+        {".5", "+.99", "+.50"},
+        {"0", "ZZZZ.ZZ-ZZ9", "____.000000"},
     };
     for (const NumberCase& C : Cases) {
         SCOPED_TRACE("'" + C.Number + "' mask '" + C.Mask + "'");

@@ -215,6 +215,10 @@ TEST(IniWrite, ValuesAnIniLineCannotHoldAreRefused)
     EXPECT_THROW(Cs_IniWrite(F, "A", "K=", "x"), TIniWriteError);
     EXPECT_THROW(Cs_IniWrite(F, "A", "", "x"), TIniWriteError);
     EXPECT_THROW(Cs_IniWrite(F, "A]", "K", "x"), TIniWriteError);
+    // A section name ending in a lone lead byte: "[A\x82]" would read back as
+    // a section of another name, and every write would add one more.
+    EXPECT_THROW(Cs_IniWrite(F, "A\x82", "K", "x"), TIniWriteError);
+    EXPECT_THROW(Cs_IniWrite(F, " \xF3 ", "K", "x"), TIniWriteError);
     EXPECT_THROW(Cs_IniWrite(F, "", "K", "x"), TIniWriteError);
     EXPECT_EQ(TTempDir::Read(F), "[A]\r\nK=1\r\n");
 }

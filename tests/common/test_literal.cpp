@@ -42,7 +42,7 @@ TEST_F(FormatTest, LiteralsInAllThreeDialects)
         {"CH", "a\rb\nc", "'a\rb\nc'", "'a\rb\nc'", "'a\rb\nc'"},   // lone CR / LF unchanged
         {"CH", "it's\r\n'", "'it''s" + kBreak + "'''", "'it''s" + kBreak + "'''", "'it''s\r\n'''"},
         {"CH", "x||'", "'x||'''", "'x||'''", "'x||'''"},
-        {"CH", "ab\x82", "'ab '", "'ab '", "'ab\x82'"},              // lone lead byte at the end
+        {"CH", "ab\x82", "'ab '", "'ab '", "'ab '"},                  // lone lead byte at the end
         {"CH", Sj("表'名"), "'" + Sj("表''名") + "'", "'" + Sj("表''名") + "'", "'" + Sj("表''名") + "'"},
         // truth values
         {"BL", "Y", "1", "1", ""},
@@ -97,6 +97,25 @@ TEST_F(FormatTest, LiteralsInAllThreeDialects)
         EXPECT_EQ(Cs_SqlAddSepa("paradox", C.Code, C.Value), C.Oracle);
         EXPECT_EQ(Cs_SqlAddSepa("MSACCESS", C.Code, C.Value), C.Access);
         EXPECT_EQ(Cs_SqlAddSepa("PARADOX", C.Code, C.Value), C.Paradox);
+    }
+}
+
+TEST_F(FormatTest, LeadByteBeforeAQuoteCannotEndTheLiteral)
+{
+    // A lead byte whose next byte is no trail byte used to hide that quote from
+    // the doubling; the database, reading the lead byte on its own, then saw
+    // the quote end the literal and the rest of the value as SQL.
+    const std::vector<LiteralCase> Cases = {
+        {"CH", "l\xBD\xF7'", "'l\xBD '''", "'l\xBD '''", "'l\xBD '''"},
+        {"CH", "\x82' OR 'x'='x", "' '' OR ''x''=''x'", "' '' OR ''x''=''x'", "' '' OR ''x''=''x'"},
+        {"CH", "a\x82\r\nb", "'a " + kBreak + "b'", "'a " + kBreak + "b'", "'a \r\nb'"},
+        {"CH", Sj("表") + "\x82'", "'" + Sj("表") + " '''", "'" + Sj("表") + " '''", "'" + Sj("表") + " '''"},
+    };
+    for (const LiteralCase& C : Cases) {
+        SCOPED_TRACE(C.Value);
+        EXPECT_EQ(Cs_OraSqlAddSepa(C.Code, C.Value), C.Oracle);
+        EXPECT_EQ(Cs_AccSqlAddSepa(C.Code, C.Value), C.Access);
+        EXPECT_EQ(Cs_ParaSqlAddSepa(C.Code, C.Value), C.Paradox);
     }
 }
 

@@ -329,6 +329,45 @@ TEST(CopyDbcs, LoneLeadByteAtEndBecomesSpace)
     EXPECT_EQ(Cs_CopyDbcs("\x82", 1, 1), " ");
 }
 
+TEST(CopyDbcs, LoneLeadByteAtEndIsBlankedWhateverTheRange)
+{
+    // A range reaching past the end of the text used to return the lone lead
+    // byte itself, half a character that swallows whatever is appended next.
+    const struct {
+        std::string Text;
+        int Start, Count;
+        std::string Expected;
+    } Cases[] = {
+        {"AB\x82", 1, 10, "AB "},
+        {"AB\x82", 3, 2, " "},
+        {"AB\x82", 2, INT_MAX, "B "},
+        {"AB\x82", 4, 3, ""},
+        {"\x82", -3, 9, " "},
+        {"A" + A_ + "\x82", 2, 8, A_ + " "},
+    };
+    for (const auto& C : Cases)
+        EXPECT_EQ(Cs_CopyDbcs(C.Text, C.Start, C.Count), C.Expected) << C.Start << " " << C.Count;
+}
+
+TEST(BlankLoneLeadBytes, OnlyLeadBytesWithoutTrailByteBecomeBlanks)
+{
+    const struct {
+        std::string Text, Expected;
+    } Cases[] = {
+        {"", ""},
+        {"abc", "abc"},
+        {A_ + Hyo + Po, A_ + Hyo + Po},   // whole characters, trail bytes "\" and "|" included
+        {"ab\x82", "ab "},                 // at the end
+        {"\x82'x", " 'x"},                 // before a quote
+        {"\x82\r\n", " \r\n"},             // before a line break
+        {"\x82\x7F\x82\xFD", " \x7F \xFD"},  // before bytes outside the trail ranges
+        {"\x81\x81'", "\x81\x81'"},        // a lead byte value as trail byte: one character
+        {"\x81\x81\x81'", "\x81\x81 '"},
+        {"\xA0\xDF\x82", "\xA0\xDF "},     // half-width katakana are single bytes
+    };
+    for (const auto& C : Cases) EXPECT_EQ(Cs_BlankLoneLeadBytes(C.Text), C.Expected) << C.Text;
+}
+
 TEST(CopyDbcs, HugeAndNegativeArgumentsDoNotCrash)
 {
     const std::string T = "A" + A_ + "B";

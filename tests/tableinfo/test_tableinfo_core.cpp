@@ -369,6 +369,21 @@ TEST(CommentStatements, QuotesDoubledEmptyCommentsSkipped)
     EXPECT_EQ(CommentStatements("T1", "", WithHeaders({Row({" 1", "A"})})), std::vector<std::string>{});
 }
 
+TEST(CommentStatements, LeadByteBeforeAQuoteCannotEndTheLiteral)
+{
+    // Comments come from script and parameter files of any bytes; a lead byte
+    // before a quote used to keep that quote from being doubled.
+    TGridRows Grid = SampleGrid();
+    Grid[1][gcComment] = "\x82' x";
+    Grid[2][gcComment] = "ab\x82";
+    EXPECT_EQ(CommentStatements("T1", "\xF6'", Grid),
+              (std::vector<std::string>{
+                  "comment on table T1 is ' '''",
+                  "comment on column T1.CODE is ' '' x'",
+                  "comment on column T1.AMT is 'ab '",
+              }));
+}
+
 TEST(SwapNamesAndComments, TwiceRestores)
 {
     const TGridRows Grid = SampleGrid();
