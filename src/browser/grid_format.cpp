@@ -1,5 +1,6 @@
 #include "grid_format.h"
 
+#include "cs_ascii.h"
 #include "cs_clock.h"
 #include "cs_date.h"
 #include "cs_formatsettings.h"
@@ -235,15 +236,6 @@ std::string Num(int Value, int Width)
     return Buffer;
 }
 
-bool StartsWithNoCase(const std::string& Text, size_t At, const char* Token)
-{
-    for (size_t I = 0; Token[I]; ++I) {
-        if (At + I >= Text.size()) return false;
-        if (std::tolower(static_cast<unsigned char>(Text[At + I])) != Token[I]) return false;
-    }
-    return true;
-}
-
 size_t RunOf(const std::string& Text, size_t At, char Letter)
 {
     size_t N = 0;
@@ -273,12 +265,12 @@ std::string FormatStamp(const TStamp& S, const std::string& PatternSjis)
             I = End == std::string::npos ? Pattern.size() : End + 1;
             continue;
         }
-        if (StartsWithNoCase(Pattern, I, "ampm")) {
+        if (Cs_AsciiStartsWithNoCase(Pattern, I, "ampm")) {
             Out += Cs_SjisToUtf8(S.Hour < 12 ? F.TimeAMString : F.TimePMString);
             I += 4;
             continue;
         }
-        if (StartsWithNoCase(Pattern, I, "am/pm")) {
+        if (Cs_AsciiStartsWithNoCase(Pattern, I, "am/pm")) {
             const bool Upper = C == 'A';
             Out += S.Hour < 12 ? (Upper ? "AM" : "am") : (Upper ? "PM" : "pm");
             I += 5;

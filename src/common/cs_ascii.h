@@ -43,3 +43,8 @@ constexpr size_t Cs_AsciiFindNoCase(std::string_view Text, std::string_view Sub,
         if (Cs_AsciiStartsWithNoCase(Text, I, Sub)) return I;
     return std::string_view::npos;
 }
+
+constexpr bool Cs_AsciiContainsNoCase(std::string_view Text, std::string_view Sub)
+{
+    return Cs_AsciiFindNoCase(Text, Sub) != std::string_view::npos;
+}

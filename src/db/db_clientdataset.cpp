@@ -1,5 +1,6 @@
 #include "db_clientdataset.h"
 
+#include "cs_ascii.h"
 #include "cs_sjis.h"
 #include "db_values.h"
 
@@ -9,14 +10,6 @@
 #include <stdexcept>
 
 namespace {
-
-bool EqualsNoCase(std::string_view A, std::string_view B)
-{
-    if (A.size() != B.size()) return false;
-    for (size_t I = 0; I < A.size(); ++I)
-        if (std::toupper(static_cast<unsigned char>(A[I])) != std::toupper(static_cast<unsigned char>(B[I]))) return false;
-    return true;
-}
 
 std::string_view Trimmed(std::string_view Text)
 {
@@ -244,7 +237,7 @@ void TClientDataSet::FetchAll()
 TClientField* TClientDataSet::FindField(const std::string& NameSjis)
 {
     for (TClientField& F : FieldList)
-        if (EqualsNoCase(F.FieldName(), NameSjis)) return &F;
+        if (Cs_AsciiEqualNoCase(F.FieldName(), NameSjis)) return &F;
     return nullptr;
 }
 

@@ -1,5 +1,6 @@
 #include "db_dataset.h"
 
+#include "cs_ascii.h"
 #include "cs_sjis.h"
 #include "sql_lexer.h"
 
@@ -9,14 +10,6 @@
 #include <cstdlib>
 
 namespace {
-
-bool EqualsNoCase(std::string_view A, std::string_view B)
-{
-    if (A.size() != B.size()) return false;
-    for (size_t I = 0; I < A.size(); ++I)
-        if (std::toupper(static_cast<unsigned char>(A[I])) != std::toupper(static_cast<unsigned char>(B[I]))) return false;
-    return true;
-}
 
 bool IsAscii(std::string_view Text)
 {
@@ -226,7 +219,7 @@ void TCustomSQLDataSet::Next()
 TField* TCustomSQLDataSet::FindField(const std::string& Name)
 {
     for (TField& F : FieldList)
-        if (EqualsNoCase(F.FieldName(), Name)) return &F;
+        if (Cs_AsciiEqualNoCase(F.FieldName(), Name)) return &F;
     return nullptr;
 }
 
@@ -258,7 +251,7 @@ void TCustomSQLDataSet::LoadIndexDefs()
             if (End == std::string::npos) End = Def.Fields.size();
             const std::string_view Column(Def.Fields.data() + Start, End - Start);
             for (size_t I = 0; I < FieldList.size(); ++I)
-                if (EqualsNoCase(FieldList[I].FieldNameUtf8(), Column)) FieldInIndex[I] = true;
+                if (Cs_AsciiEqualNoCase(FieldList[I].FieldNameUtf8(), Column)) FieldInIndex[I] = true;
             Start = End + 1;
         }
         Def.Name = Db_Utf8ToSjis(Def.Name);

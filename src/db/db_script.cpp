@@ -1,5 +1,6 @@
 #include "db_script.h"
 
+#include "cs_ascii.h"
 #include "cs_sjis.h"
 #include "sql_lexer.h"
 
@@ -14,13 +15,6 @@
 namespace {
 
 // ---- Reading -------------------------------------------------------------------------------------
-
-std::string Upper(std::string_view S)
-{
-    std::string R(S);
-    for (char& C : R) C = static_cast<char>(std::toupper(static_cast<unsigned char>(C)));
-    return R;
-}
 
 std::string_view Trim(std::string_view S)
 {
@@ -37,7 +31,7 @@ std::vector<std::string> Words(std::string_view S, size_t Count)
     std::vector<std::string> Result;
     for (const TSqlToken& T : Sql_Tokenize(S).Tokens) {
         if (Result.size() >= Count) break;
-        if (T.Kind == TSqlTokenKind::Word) Result.push_back(Upper(T.Text));
+        if (T.Kind == TSqlTokenKind::Word) Result.push_back(Cs_AsciiUpper(T.Text));
         else break;
     }
     return Result;
@@ -164,7 +158,7 @@ private:
         }
         if (First == "EXIT" || First == "QUIT") {
             TScriptItem Item{TScriptItem::TKind::Exit, "", LineNo};
-            Item.Rollback = Upper(Line).find("ROLLBACK") != std::string::npos;
+            Item.Rollback = Cs_AsciiUpper(Line).find("ROLLBACK") != std::string::npos;
             Items.push_back(Item);
             return true;
         }
@@ -172,7 +166,7 @@ private:
             if (Second == "SQLERROR") {
                 TScriptItem Item{W.size() > 2 && W[2] == "EXIT" ? TScriptItem::TKind::StopOnError : TScriptItem::TKind::GoOnAfterError,
                                  "", LineNo};
-                Item.Rollback = Upper(Line).find("ROLLBACK") != std::string::npos;
+                Item.Rollback = Cs_AsciiUpper(Line).find("ROLLBACK") != std::string::npos;
                 Items.push_back(Item);
             }
             return true;

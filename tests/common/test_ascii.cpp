@@ -16,4 +16,6 @@ TEST(AsciiNoCase, FoldsAsciiLettersAndNothingElse)
     EXPECT_FALSE(Cs_AsciiStartsWithNoCase("HH", 5, ""));
     EXPECT_EQ(Cs_AsciiFindNoCase("select SysDate from dual", "SYSDATE"), 7u);
     EXPECT_EQ(Cs_AsciiFindNoCase("SYSDATE", "sysdate", 1), std::string_view::npos);
+    EXPECT_TRUE(Cs_AsciiContainsNoCase("x := tblmnt_now()", "TBLMNT_"));
+    EXPECT_FALSE(Cs_AsciiContainsNoCase("SYSDAT", "SYSDATE"));
 }
