@@ -118,6 +118,16 @@ TDdlName TDdlReader::TakeQualifiedName(const char* Error)
     return Result;
 }
 
+std::vector<std::string> TDdlReader::TakeNameList()
+{
+    ExpectSymbol("(", DdlOraText::MissingLeftParenthesis);
+    std::vector<std::string> Names;
+    do Names.push_back(TakeName());
+    while (TakeSymbol(","));
+    ExpectSymbol(")", DdlOraText::MissingRightParenthesis);
+    return Names;
+}
+
 long long TDdlReader::TakeInteger(const char* Error)
 {
     bool Negative = false;
