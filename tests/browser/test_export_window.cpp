@@ -6,6 +6,7 @@
 #include "main_window_fixture.h"
 
 #include "attribute_grid.h"
+#include "clip_line.h"
 #include "cs_qtext.h"
 #include "dbgrid.h"
 #include "password_protect.h"
@@ -92,18 +93,6 @@ protected:
         if (Count > 0)
             ExecOnFile("WITH RECURSIVE N(I) AS (SELECT 1 UNION ALL SELECT I + 1 FROM N WHERE I < " + std::to_string(Count)
                    + ") INSERT INTO ROWS SELECT I, 'n' || I, I + 0.25 FROM N");
-    }
-
-    // The clipboard line of cells, each quoted with inner quotes doubled.
-    static std::string ClipLine(const std::vector<std::string>& Cells)
-    {
-        std::string Line;
-        for (const std::string& Cell : Cells) {
-            Line += '"';
-            for (char C : Cell) Line += C == '"' ? std::string("\"\"") : std::string(1, C);
-            Line += "\"\t";
-        }
-        return Line + "\r\n";
     }
 
     // Rows First..Last of ROWS as the export writes them (0 currency decimals).

@@ -48,6 +48,11 @@ inline std::string MakeDatabase(const TTempFolder& Folder, const std::string& Na
     return Path;
 }
 
+// The first line of the messages the query routines show when a statement
+// fails (the database's error text follows).
+inline const std::string OpenPrefix = "*E:Cs_QueryOpenDbExでエラー発生\r\n";
+inline const std::string ExecPrefix = "*E:Cs_QueryExecDbExでエラー発生\r\n";
+
 // Db_HandleCommandLine on the words of a command line (the program's name
 // put before them).
 inline bool RunCommandLine(std::vector<std::string> Words, int& ExitCode)

@@ -10,8 +10,6 @@
 
 namespace {
 
-const std::string OpenPrefix = "*E:Cs_QueryOpenDbExでエラー発生\r\n";
-const std::string ExecPrefix = "*E:Cs_QueryExecDbExでエラー発生\r\n";
 const std::string ConnectPrefix = "*E:DbEx Connectでエラー発生\r\n";
 
 class Conformance : public TDriverTest {

@@ -8,9 +8,6 @@
 
 namespace {
 
-const std::string OpenPrefix = "*E:Cs_QueryOpenDbExでエラー発生\r\n";
-const std::string ExecPrefix = "*E:Cs_QueryExecDbExでエラー発生\r\n";
-
 class QueryRoutines : public TDbTest {
 protected:
     void SetUp() override
