@@ -11,14 +11,6 @@
 
 namespace {
 
-std::string_view Trimmed(std::string_view Text)
-{
-    size_t B = 0, E = Text.size();
-    while (B < E && std::isspace(static_cast<unsigned char>(Text[B]))) ++B;
-    while (E > B && std::isspace(static_cast<unsigned char>(Text[E - 1]))) --E;
-    return Text.substr(B, E - B);
-}
-
 const char* KindWord(TUpdateStatus Kind)
 {
     switch (Kind) {
@@ -498,7 +490,7 @@ void TClientDataSet::SetValue(int Column, std::string_view Utf8)
     if (Field.ReadOnly) throw EDatabaseError("列 " + Field.Name + " は変更できません。");
     switch (TParamValue::KindFor(Field.DataType)) {
     case TParamValue::TKind::Number: {
-        const std::string_view Text = Trimmed(Utf8);
+        const std::string_view Text = Cs_AsciiTrim(Utf8);
         if (Text.empty()) return SetCell(Column, true, {});
         if (!Db_ParseNumber(Text))
             throw EDatabaseError("'" + std::string(Utf8) + "' は数値ではありません (列 " + Field.Name + ")。");
@@ -506,7 +498,7 @@ void TClientDataSet::SetValue(int Column, std::string_view Utf8)
     }
     case TParamValue::TKind::Date:
     case TParamValue::TKind::Timestamp: {
-        std::string Text(Trimmed(Utf8));
+        std::string Text(Cs_AsciiTrim(Utf8));
         if (Text.empty()) return SetCell(Column, true, {});
         if (Text.size() == 10) Text += " 00:00:00";
         const bool Fits = Field.DataType == TFieldType::ftTimeStamp ? Db_IsTimestampText(Text) : Db_IsDateText(Text);

@@ -18,14 +18,6 @@ bool IsAscii(std::string_view Text)
     return true;
 }
 
-std::string Trimmed(std::string_view Text)
-{
-    size_t B = 0, E = Text.size();
-    while (B < E && std::isspace(static_cast<unsigned char>(Text[B]))) ++B;
-    while (E > B && std::isspace(static_cast<unsigned char>(Text[E - 1]))) --E;
-    return std::string(Text.substr(B, E - B));
-}
-
 } // namespace
 
 std::string Db_Utf8ToSjis(std::string_view Utf8)
@@ -75,7 +67,7 @@ TParamValue TField::AsParam() const
 long long TField::AsInteger() const
 {
     if (IsNull()) return 0;
-    const std::string Text = Trimmed(AsUtf8());
+    const std::string Text(Cs_AsciiTrim(AsUtf8()));
     if (!Text.empty()) {
         char* End = nullptr;
         errno = 0;
@@ -91,7 +83,7 @@ long long TField::AsInteger() const
 double TField::AsFloat() const
 {
     if (IsNull()) return 0.0;
-    const std::string Text = Trimmed(AsUtf8());
+    const std::string Text(Cs_AsciiTrim(AsUtf8()));
     if (!Text.empty()) {
         char* End = nullptr;
         errno = 0;

@@ -395,14 +395,6 @@ bool MayHaveDateSum(std::string_view Sql)
 
 // ---- Column names ------------------------------------------------------------------------------
 
-std::string Trimmed(std::string_view S)
-{
-    size_t B = 0, E = S.size();
-    while (B < E && std::isspace(static_cast<unsigned char>(S[B]))) ++B;
-    while (E > B && std::isspace(static_cast<unsigned char>(S[E - 1]))) --E;
-    return std::string(S.substr(B, E - B));
-}
-
 std::string OracleSpelling(std::string_view Name, int Depth);
 
 // The arguments of the call whose "(" is at Open, each in Oracle's spelling.
@@ -455,7 +447,7 @@ std::string OracleSpelling(std::string_view Name, int Depth)
         I = E.MatchOf(I + 1);
     }
     Out.append(Name.substr(Copied));
-    return Trimmed(Out);
+    return std::string(Cs_AsciiTrim(Out));
 }
 
 } // namespace
