@@ -19,76 +19,36 @@
 // Standard error gets how long connecting (the password check) and the
 // export took inside the process, the rows, the bytes the client data set
 // holds and the process's peak resident memory.
+#include "bench_support.h"
 #include "client_export_rows.h"
 #include "cs_query.h"
 #include "db_clientdataset.h"
-#include "db_create.h"
 #include "dminput.h"
 #include "grid_export.h"
 #include "workbook_writer.h"
 
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <string>
-
-namespace {
-
-using TClock = std::chrono::steady_clock;
-
-double MsSince(TClock::time_point Start)
-{
-    return std::chrono::duration<double, std::milli>(TClock::now() - Start).count();
-}
-
-std::string Env(const char* Name, const char* Default)
-{
-    const char* Value = std::getenv(Name);
-    return Value && *Value ? Value : Default;
-}
-
-long PeakResidentKb()
-{
-    std::ifstream Status("/proc/self/status");
-    std::string Line;
-    while (std::getline(Status, Line))
-        if (Line.rfind("VmHWM:", 0) == 0) return std::atol(Line.c_str() + 6);
-    return -1;
-}
-
-[[noreturn]] void Fail(const std::string& What)
-{
-    std::fprintf(stderr, "bench_export_workbook: %s\n", What.c_str());
-    std::exit(1);
-}
-
-} // namespace
 
 int main(int argc, char** argv)
 {
     if (argc == 4 && std::string(argv[1]) == "--create") {
-        try {
-            Db_CreateDemoDatabase(argv[2], "demo", Env("TBLMNT_PASSWORD", ""), std::atoll(argv[3]), TPasswordCost::Minimal);
-        } catch (const std::exception& Error) {
-            Fail(Error.what());
-        }
+        Bench_CreateDemo(argv[2], "demo", std::atoll(argv[3]));
         return 0;
     }
     if (argc != 3) {
         std::fprintf(stderr, "usage: bench_export_workbook FILE OUT.xlsx | --create FILE ROWS\n");
         return 2;
     }
-    const TClock::time_point Start = TClock::now();
+    const TBenchClock::time_point Start = TBenchClock::now();
     TDMInput Module;
-    DMInput = &Module;
-    if (!Module.DbExConnect(std::string("sqlite:") + argv[1], Env("TBLMNT_BENCH_USER", "demo"), Env("TBLMNT_PASSWORD", "")))
-        Fail(std::string("cannot connect to ") + argv[1]);
-    const double ConnectMs = MsSince(Start);
+    Bench_Connect(Module, argv[1]);
+    const double ConnectMs = Bench_MsSince(Start);
 
-    const TClock::time_point Work = TClock::now();
+    const TBenchClock::time_point Work = TBenchClock::now();
     TSQLDataSet Source(&Module.SQLConnection1);
-    if (!Cs_QueryOpenDbEx(Source, "SELECT * FROM URIAGE ORDER BY URIAGE_NO")) Fail("the SELECT failed");
+    if (!Cs_QueryOpenDbEx(Source, "SELECT * FROM URIAGE ORDER BY URIAGE_NO")) Bench_Fail("the SELECT failed");
     TClientDataSet Data;
     Data.SetDataSet(&Source);
     Data.PacketRecords = 50;
@@ -102,23 +62,23 @@ int main(int argc, char** argv)
     }
     Request.Comments.resize(Request.Titles.size());
     Request.CountTotal = true;
-    TClock::time_point LastPump;
+    TBenchClock::time_point LastPump;
     Request.StopRequested = [&LastPump] {
-        const TClock::time_point Now = TClock::now();
+        const TBenchClock::time_point Now = TBenchClock::now();
         if (Now - LastPump >= std::chrono::milliseconds(10)) LastPump = Now;
         return false;
     };
 
     TWorkbookWriter Writer;
     std::string Error;
-    if (!Writer.Open(argv[2], Error)) Fail(Error);
+    if (!Writer.Open(argv[2], Error)) Bench_Fail(Error);
     TWorkbookSink Sink(Writer);
     TClientDataSetRows Rows(Data, Columns, 0);
     const TExportResult Result = ExportGridRows(Rows, Request, Sink);
-    if (!Writer.Close(Error)) Fail(Error);
-    const double ExportMs = MsSince(Work);
+    if (!Writer.Close(Error)) Bench_Fail(Error);
+    const double ExportMs = Bench_MsSince(Work);
 
     std::fprintf(stderr, "connect %.0f ms, export %.0f ms, %lld rows, client data set %zu kB, peak %ld kB\n", ConnectMs,
-                 ExportMs, Result.Rows, Data.MemoryInUse() / 1024, PeakResidentKb());
+                 ExportMs, Result.Rows, Data.MemoryInUse() / 1024, Bench_PeakResidentKb());
     return 0;
 }

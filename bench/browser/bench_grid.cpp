@@ -21,10 +21,10 @@
 // The user is TBLMNT_BENCH_USER (default demo), the password TBLMNT_PASSWORD.
 // Each run prints to standard error how long starting, connecting and the
 // measured work took inside the process, and the peak resident memory.
+#include "bench_support.h"
 #include "browser_core.h"
 #include "cs_query.h"
 #include "db_clientdataset.h"
-#include "db_create.h"
 #include "dbgrid.h"
 #include "dbgrid_model.h"
 #include "dminput.h"
@@ -32,74 +32,32 @@
 #include <QApplication>
 #include <QKeyEvent>
 
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <string>
-
-namespace {
-
-using TClock = std::chrono::steady_clock;
-
-double MsSince(TClock::time_point Start)
-{
-    return std::chrono::duration<double, std::milli>(TClock::now() - Start).count();
-}
-
-std::string Env(const char* Name, const char* Default)
-{
-    const char* Value = std::getenv(Name);
-    return Value && *Value ? Value : Default;
-}
-
-long PeakResidentKb()
-{
-    std::ifstream Status("/proc/self/status");
-    std::string Line;
-    while (std::getline(Status, Line))
-        if (Line.rfind("VmHWM:", 0) == 0) return std::atol(Line.c_str() + 6);
-    return -1;
-}
-
-[[noreturn]] void Fail(const std::string& What)
-{
-    std::fprintf(stderr, "bench_grid: %s\n", What.c_str());
-    std::exit(1);
-}
-
-} // namespace
 
 int main(int argc, char** argv)
 {
-    const TClock::time_point Start = TClock::now();
+    const TBenchClock::time_point Start = TBenchClock::now();
     if (argc < 3) {
         std::fprintf(stderr, "usage: bench_grid create FILE [ROWS] | first FILE | scroll FILE\n");
         return 2;
     }
     const std::string Mode = argv[1];
     const std::string File = argv[2];
-    const std::string User = Env("TBLMNT_BENCH_USER", "demo");
-    const std::string Password = Env("TBLMNT_PASSWORD", "");
     if (Mode == "create") {
-        const long long Rows = argc > 3 ? std::atoll(argv[3]) : 1000000;
-        try {
-            Db_CreateDemoDatabase(File, User, Password, Rows, TPasswordCost::Minimal);
-        } catch (const std::exception& E) {
-            Fail(E.what());
-        }
+        Bench_CreateDemo(File, Bench_User(), argc > 3 ? std::atoll(argv[3]) : 1000000);
         return 0;
     }
-    if (Mode != "first" && Mode != "scroll") Fail("unknown mode " + Mode);
+    if (Mode != "first" && Mode != "scroll") Bench_Fail("unknown mode " + Mode);
 
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     QApplication App(argc, argv);
-    const double StartMs = MsSince(Start);
+    const double StartMs = Bench_MsSince(Start);
 
     TDMInput Module;
-    DMInput = &Module;
-    if (!Module.DbExConnect("sqlite:" + File, User, Password)) Fail("cannot connect to " + File);
-    const double ConnectMs = MsSince(Start) - StartMs;
+    Bench_Connect(Module, File);
+    const double ConnectMs = Bench_MsSince(Start) - StartMs;
 
     // The window's chain: data set on the read session, client data set,
     // model, grid.
@@ -115,14 +73,14 @@ int main(int argc, char** argv)
     DBGrid1.show();
     QCoreApplication::processEvents();   // shown and exposed: painting draws from now on
 
-    const TClock::time_point Open = TClock::now();
-    if (!Cs_QueryOpenDbEx(SQLDataSet1, TableSelectText("URIAGE", "URIAGE_NO"))) Fail("the SELECT failed");
+    const TBenchClock::time_point Open = TBenchClock::now();
+    if (!Cs_QueryOpenDbEx(SQLDataSet1, TableSelectText("URIAGE", "URIAGE_NO"))) Bench_Fail("the SELECT failed");
     ClientDataSet1.Open();
     DBGrid1.ApplyFieldWidths();
-    const double DataMs = MsSince(Open);
+    const double DataMs = Bench_MsSince(Open);
     DBGrid1.repaint();   // the first packet on the screen
-    const double FirstMs = MsSince(Open);
-    if (DataSource1.rowCount() != BrowserPacketRecords) Fail("the first packet holds " + std::to_string(DataSource1.rowCount()) + " rows");
+    const double FirstMs = Bench_MsSince(Open);
+    if (DataSource1.rowCount() != BrowserPacketRecords) Bench_Fail("the first packet holds " + std::to_string(DataSource1.rowCount()) + " rows");
 
     // A second table open, as every open after the first one in a session
     // (the connection's read session is open by then).
@@ -130,30 +88,30 @@ int main(int argc, char** argv)
     if (Mode == "first") {
         ClientDataSet1.Close();
         SQLDataSet1.Close();
-        const TClock::time_point Again = TClock::now();
-        if (!Cs_QueryOpenDbEx(SQLDataSet1, TableSelectText("URIAGE", "URIAGE_NO"))) Fail("the SELECT failed");
+        const TBenchClock::time_point Again = TBenchClock::now();
+        if (!Cs_QueryOpenDbEx(SQLDataSet1, TableSelectText("URIAGE", "URIAGE_NO"))) Bench_Fail("the SELECT failed");
         ClientDataSet1.Open();
         DBGrid1.ApplyFieldWidths();
         DBGrid1.repaint();
-        AgainMs = MsSince(Again);
+        AgainMs = Bench_MsSince(Again);
     }
 
     double ScrollMs = 0;
     if (Mode == "scroll") {
         // Ctrl+End in the grid: every row fetched, the last page shown.
-        const TClock::time_point Scroll = TClock::now();
+        const TBenchClock::time_point Scroll = TBenchClock::now();
         DBGrid1.setFocus();
         QKeyEvent Press(QEvent::KeyPress, Qt::Key_End, Qt::ControlModifier);
         QApplication::sendEvent(&DBGrid1, &Press);
         QCoreApplication::processEvents();
         DBGrid1.repaint();
-        ScrollMs = MsSince(Scroll);
+        ScrollMs = Bench_MsSince(Scroll);
         if (DataSource1.canFetchMore(QModelIndex()) || DBGrid1.currentIndex().row() != DataSource1.rowCount() - 1)
-            Fail("Ctrl+End did not reach the last row");
+            Bench_Fail("Ctrl+End did not reach the last row");
     }
     std::fprintf(stderr,
                  "start %.1f ms; connect %.1f ms; open and first packet in the model %.2f ms, painted %.1f ms; "
                  "again, painted %.1f ms; to the end %.1f ms (%d rows); peak resident %.1f MB\n",
-                 StartMs, ConnectMs, DataMs, FirstMs, AgainMs, ScrollMs, DataSource1.rowCount(), PeakResidentKb() / 1024.0);
+                 StartMs, ConnectMs, DataMs, FirstMs, AgainMs, ScrollMs, DataSource1.rowCount(), Bench_PeakResidentKb() / 1024.0);
     return 0;
 }

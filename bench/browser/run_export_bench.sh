@@ -32,28 +32,19 @@ database() {
     echo "$File"
 }
 
-run() {
-    local Name=$1 Counted=$2
-    shift 2
-    local Start=$EPOCHREALTIME
-    /usr/bin/time -o "$Times.one" -f "%M" "$@" >/dev/null 2>&1
-    local End=$EPOCHREALTIME
-    [ "$Counted" -eq 1 ] && echo "$Name $(awk -v a="$Start" -v b="$End" 'BEGIN { printf "%.4f", b - a }') $(cat "$Times.one")" >>"$Times"
-    return 0
-}
-
-median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+Counted=0
+. "$Root/bench/support/timing.sh"
 
 File=$(database 100000)
 for I in $(seq 0 "$Runs"); do
     Counted=$((I > 0 ? 1 : 0))
-    run export "$Counted" "$Export" "$File" "$Folder/tblmnt_export_bench.xlsx"
-    run direct "$Counted" "$Direct" "$File" "$Folder/tblmnt_export_direct.xlsx"
+    bench_run export "$Export" "$File" "$Folder/tblmnt_export_bench.xlsx"
+    bench_run direct "$Direct" "$File" "$Folder/tblmnt_export_direct.xlsx"
 done
-ExportTime=$(awk '$1 == "export" { print $2 }' "$Times" | median)
-DirectTime=$(awk '$1 == "direct" { print $2 }' "$Times" | median)
-ExportMem=$(awk '$1 == "export" { print $3 }' "$Times" | median)
-DirectMem=$(awk '$1 == "direct" { print $3 }' "$Times" | median)
+ExportTime=$(awk '$1 == "export" { print $2 }' "$Times" | bench_median)
+DirectTime=$(awk '$1 == "direct" { print $2 }' "$Times" | bench_median)
+ExportMem=$(awk '$1 == "export" { print $3 }' "$Times" | bench_median)
+DirectMem=$(awk '$1 == "direct" { print $3 }' "$Times" | bench_median)
 echo "whole-process figures, medians over $Runs runs, 100,000 rows x 10 columns:"
 awk -v a="$ExportTime" -v b="$DirectTime" -v ma="$ExportMem" -v mb="$DirectMem" 'BEGIN {
     printf "export %.3f s %.1f MB | libxlsxwriter directly %.3f s %.1f MB | speed ratio %.2f\n",

@@ -20,6 +20,7 @@
 // Each run prints to standard error how long connecting (the password check)
 // took and how long the measured work took inside the process, and for
 // fetchall the bytes the rows take and the process's peak resident memory.
+#include "bench_support.h"
 #include "cs_query.h"
 #include "db_clientdataset.h"
 #include "dminput.h"
@@ -27,7 +28,6 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <string>
 
 namespace {
@@ -36,43 +36,14 @@ const char* const GridQuery = "SELECT * FROM URIAGE ORDER BY URIAGE_NO";
 constexpr int EditedRows = 500;
 const char* const Mark = "編集済";
 
-using TClock = std::chrono::steady_clock;
-
-double MsSince(TClock::time_point Start)
-{
-    return std::chrono::duration<double, std::milli>(TClock::now() - Start).count();
-}
-
-std::string Env(const char* Name, const char* Default)
-{
-    const char* Value = std::getenv(Name);
-    return Value && *Value ? Value : Default;
-}
-
-// VmHWM of this process, in kB.
-long PeakResidentKb()
-{
-    std::ifstream Status("/proc/self/status");
-    std::string Line;
-    while (std::getline(Status, Line))
-        if (Line.rfind("VmHWM:", 0) == 0) return std::atol(Line.c_str() + 6);
-    return -1;
-}
-
-[[noreturn]] void Fail(const std::string& What)
-{
-    std::fprintf(stderr, "bench_clientdataset: %s\n", What.c_str());
-    std::exit(1);
-}
-
 void OpenGrid(TSQLDataSet& Source, TClientDataSet& Grid, int Packet)
 {
     Source.UseReadSession = true;
-    if (!Cs_QueryOpenDbEx(Source, GridQuery)) Fail("the SELECT failed");
+    if (!Cs_QueryOpenDbEx(Source, GridQuery)) Bench_Fail("the SELECT failed");
     Grid.SetDataSet(&Source);
     Grid.PacketRecords = Packet;
-    Grid.OnReconcileError = [](const TReconcileError& E) { Fail("a row was refused: " + E.Text()); };
-    Grid.OnApplyFailed = [](const TApplyResult& R) { Fail("applying failed: " + R.Message); };
+    Grid.OnReconcileError = [](const TReconcileError& E) { Bench_Fail("a row was refused: " + E.Text()); };
+    Grid.OnApplyFailed = [](const TApplyResult& R) { Bench_Fail("applying failed: " + R.Message); };
     Grid.Open();
 }
 
@@ -119,26 +90,24 @@ int main(int argc, char** argv)
     const std::string Mode = argv[1];
     const std::string File = argv[2];
 
-    const TClock::time_point Start = TClock::now();
+    const TBenchClock::time_point Start = TBenchClock::now();
     TDMInput Module;
-    DMInput = &Module;
-    if (!Module.DbExConnect("sqlite:" + File, Env("TBLMNT_BENCH_USER", "demo"), Env("TBLMNT_PASSWORD", "")))
-        Fail("cannot connect to " + File);
-    const double ConnectMs = MsSince(Start);
+    Bench_Connect(Module, File);
+    const double ConnectMs = Bench_MsSince(Start);
 
     TSQLDataSet Source(&Module.SQLConnection1);
     TClientDataSet Grid;
-    const TClock::time_point Work = TClock::now();
+    const TBenchClock::time_point Work = TBenchClock::now();
     if (Mode == "first50") {
         // The first open also opens the connection's read session; the
         // second is what opening a table costs from then on.
         double Ms[2];
         size_t Bytes = 0;
         for (double& Took : Ms) {
-            const TClock::time_point Once = TClock::now();
+            const TBenchClock::time_point Once = TBenchClock::now();
             OpenGrid(Source, Grid, 50);
             Bytes = ReadAll(Grid);
-            Took = MsSince(Once);
+            Took = Bench_MsSince(Once);
             Grid.Close();
             Source.Close();
         }
@@ -146,19 +115,19 @@ int main(int argc, char** argv)
                      ConnectMs, Ms[0], Ms[1], Bytes);
     } else if (Mode == "fetchall") {
         OpenGrid(Source, Grid, -1);
-        const double FetchMs = MsSince(Work);
+        const double FetchMs = Bench_MsSince(Work);
         std::fprintf(stderr, "connect %.1f ms; fetch all %.1f ms (%d rows, %zu bytes of values, %.1f MB held); peak resident %.1f MB\n",
                      ConnectMs, FetchMs, Grid.RecordCount(), ReadAll(Grid), Grid.MemoryInUse() / 1048576.0,
-                     PeakResidentKb() / 1024.0);
+                     Bench_PeakResidentKb() / 1024.0);
     } else if (Mode == "edits" || Mode == "script") {
         OpenGrid(Source, Grid, 50);
         while (Grid.RecordCount() < EditedRows && Grid.CanFetchMore()) Grid.FetchMore();
-        if (Grid.RecordCount() < EditedRows) Fail("the table has fewer than 500 rows");
+        if (Grid.RecordCount() < EditedRows) Bench_Fail("the table has fewer than 500 rows");
         const TClientField* BikoField = Grid.FindField("BIKO");
-        if (!BikoField) Fail("no column BIKO");
+        if (!BikoField) Bench_Fail("no column BIKO");
         const int Biko = BikoField->Index();
         for (int R = 0; R < EditedRows; ++R)
-            if (!Grid.IsNull(R, Biko) && Grid.Value(R, Biko) == Mark) Fail("row " + std::to_string(R) + " is still marked");
+            if (!Grid.IsNull(R, Biko) && Grid.Value(R, Biko) == Mark) Bench_Fail("row " + std::to_string(R) + " is still marked");
         if (Mode == "script") {
             for (int R = 0; R < EditedRows; ++R) {
                 const std::string Was = Grid.IsNull(R, Biko) ? "NULL" : Literal(Grid, R, Biko);
@@ -167,7 +136,7 @@ int main(int argc, char** argv)
             }
             return 0;
         }
-        const TClock::time_point Edits = TClock::now();
+        const TBenchClock::time_point Edits = TBenchClock::now();
         for (int R = 0; R < EditedRows; ++R) {
             const bool WasNull = Grid.IsNull(R, Biko);
             const std::string Was(Grid.Value(R, Biko));
@@ -179,12 +148,12 @@ int main(int argc, char** argv)
             if (WasNull) Grid.SetNull(Biko);
             else Grid.SetValue(Biko, Was);
             Grid.Post();
-            if (Grid.ChangeCount() != 0) Fail("a change was not applied");
+            if (Grid.ChangeCount() != 0) Bench_Fail("a change was not applied");
         }
         std::fprintf(stderr, "connect %.1f ms; open and fetch %.1f ms; 1000 edits %.1f ms\n", ConnectMs,
-                     std::chrono::duration<double, std::milli>(Edits - Work).count(), MsSince(Edits));
+                     std::chrono::duration<double, std::milli>(Edits - Work).count(), Bench_MsSince(Edits));
     } else {
-        Fail("unknown mode " + Mode);
+        Bench_Fail("unknown mode " + Mode);
     }
     return 0;
 }

@@ -30,48 +30,23 @@ trap 'rm -f "$Script" "$Times" "$Times.one" "$Times.inner" "$Times.shell"' EXIT
 
 Query="SELECT * FROM URIAGE ORDER BY URIAGE_NO"
 
-# run NAME COMMAND...: one timed run; a counted one appends "NAME seconds
-# kilobytes" to the figures.
 Counted=0
-run() {
-    local Name=$1
-    shift
-    local Start=$EPOCHREALTIME
-    /usr/bin/time -o "$Times.one" -f "%M" "$@" >/dev/null 2>&1
-    local End=$EPOCHREALTIME
-    if [ "$Counted" -eq 1 ]; then
-        echo "$Name $(awk -v a="$Start" -v b="$End" 'BEGIN { printf "%.4f", b - a }') $(cat "$Times.one")" >>"$Times"
-    fi
-}
-
-median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
-
-compare() {
-    local Title=$1 Ours=$2 Shell=$3
-    local OursTime ShellTime OursMem ShellMem
-    OursTime=$(awk -v n="$Ours" '$1 == n { print $2 }' "$Times" | median)
-    ShellTime=$(awk -v n="$Shell" '$1 == n { print $2 }' "$Times" | median)
-    OursMem=$(awk -v n="$Ours" '$1 == n { print $3 }' "$Times" | median)
-    ShellMem=$(awk -v n="$Shell" '$1 == n { print $3 }' "$Times" | median)
-    awk -v t="$Title" -v a="$OursTime" -v b="$ShellTime" -v ma="$OursMem" -v mb="$ShellMem" 'BEGIN {
-        printf "%-32s client data set %7.3f s %6.1f MB | sqlite3 %7.3f s %6.1f MB | time ratio %.2f\n",
-               t, a, ma / 1024, b, mb / 1024, (b > 0 ? a / b : 0) }'
-}
+. "$Root/bench/support/timing.sh"
 
 for I in $(seq 0 "$Runs"); do
     Counted=$((I > 0 ? 1 : 0))   # the first round warms up
-    run first50 "$Bench" first50 "$File"
-    run shell-first50 sqlite3 "$File" "$Query LIMIT 50"
-    run fetchall "$Bench" fetchall "$File"
-    run shell-fetchall sqlite3 -csv "$File" "$Query"
-    run edits "$Bench" edits "$File"
-    run shell-edits sh -c 'exec sqlite3 "$0" < "$1"' "$File" "$Script"
+    bench_run first50 "$Bench" first50 "$File"
+    bench_run shell-first50 sqlite3 "$File" "$Query LIMIT 50"
+    bench_run fetchall "$Bench" fetchall "$File"
+    bench_run shell-fetchall sqlite3 -csv "$File" "$Query"
+    bench_run edits "$Bench" edits "$File"
+    bench_run shell-edits sh -c 'exec sqlite3 "$0" < "$1"' "$File" "$Script"
 done
 
 echo "whole-process figures, medians over $Runs runs ($File)"
-compare "(a) open + first 50 rows" first50 shell-first50
-compare "(b) every row" fetchall shell-fetchall
-compare "(c) 1,000 edits, each committed" edits shell-edits
+bench_compare "client data set" 32 "(a) open + first 50 rows" first50 shell-first50
+bench_compare "client data set" 32 "(b) every row" fetchall shell-fetchall
+bench_compare "client data set" 32 "(c) 1,000 edits, each committed" edits shell-edits
 echo "table text (CSV) $(sqlite3 -csv "$File" "$Query" | wc -c) bytes"
 
 # (a) inside the processes: connecting to the embedded engine checks the
@@ -83,8 +58,8 @@ for I in $(seq 1 "$Runs"); do
     printf '.timer on\n%s LIMIT 50;\n' "$Query" | sqlite3 "$File" 2>&1 |
         sed -n 's/^Run Time: real \([0-9.]*\).*/\1/p' >>"$Times.shell"
 done
-First=$(awk '{ print $1 }' "$Times.inner" | median)
-Again=$(awk '{ print $2 }' "$Times.inner" | median)
-Shell=$(awk '{ print $1 * 1000 }' "$Times.shell" | median)
+First=$(awk '{ print $1 }' "$Times.inner" | bench_median)
+Again=$(awk '{ print $2 }' "$Times.inner" | bench_median)
+Shell=$(awk '{ print $1 * 1000 }' "$Times.shell" | bench_median)
 echo "(a) inside the process, medians over $Runs runs: open and first packet $First ms" \
      "(again, read session open: $Again ms); sqlite3's own timer for its statement: $Shell ms"

@@ -1,10 +1,13 @@
 #include "grid_format.h"
 
+#include "cs_ascii.h"
 #include "cs_clock.h"
 #include "cs_date.h"
 #include "cs_formatsettings.h"
 #include "cs_sjis.h"
 #include "db_values.h"
+#include "decimal_digits.h"
+#include "value_text.h"
 
 #include <algorithm>
 #include <cctype>
@@ -47,91 +50,6 @@ std::string CurrencyText(const std::string& Sjis)
 std::string Quoted(std::string_view Typed) { return "'" + std::string(Typed) + "'"; }
 
 std::string ColumnOf(const TFieldDesc& Field) { return " (列 " + Field.Name + ")"; }
-
-// ---- Decimal numbers as digit strings ---------------------------------------------------
-
-// A number as its digits: Int without leading zeros (empty for 0), Frac
-// without trailing zeros.
-struct TDecimal {
-    bool Negative = false;
-    std::string Int;
-    std::string Frac;
-};
-
-void Tidy(TDecimal& D)
-{
-    size_t Lead = 0;
-    while (Lead < D.Int.size() && D.Int[Lead] == '0') ++Lead;
-    D.Int.erase(0, Lead);
-    while (!D.Frac.empty() && D.Frac.back() == '0') D.Frac.pop_back();
-    if (D.Int.empty() && D.Frac.empty()) D.Negative = false;
-}
-
-// Reads [-+]digits[.digits][(E|e)[-+]digits]; at least one digit.
-bool ReadDecimal(std::string_view Text, TDecimal& Out)
-{
-    TDecimal D;
-    size_t I = 0;
-    if (I < Text.size() && (Text[I] == '-' || Text[I] == '+')) D.Negative = Text[I++] == '-';
-    std::string Digits;
-    long Point = -1;
-    while (I < Text.size() && (IsDigit(Text[I]) || (Text[I] == '.' && Point < 0))) {
-        if (Text[I] == '.') Point = static_cast<long>(Digits.size());
-        else Digits += Text[I];
-        ++I;
-    }
-    if (Digits.empty()) return false;
-    if (Point < 0) Point = static_cast<long>(Digits.size());
-    if (I < Text.size() && (Text[I] == 'E' || Text[I] == 'e')) {
-        ++I;
-        bool Minus = false;
-        if (I < Text.size() && (Text[I] == '-' || Text[I] == '+')) Minus = Text[I++] == '-';
-        long Exponent = 0;
-        const size_t Start = I;
-        while (I < Text.size() && IsDigit(Text[I])) {
-            Exponent = Exponent * 10 + (Text[I] - '0');
-            if (Exponent > 4000) return false;
-            ++I;
-        }
-        if (I == Start) return false;
-        Point += Minus ? -Exponent : Exponent;
-    }
-    if (I != Text.size()) return false;
-    if (Point < 0) {
-        Digits.insert(0, static_cast<size_t>(-Point), '0');
-        Point = 0;
-    } else if (Point > static_cast<long>(Digits.size())) {
-        Digits.append(static_cast<size_t>(Point) - Digits.size(), '0');
-    }
-    D.Int = Digits.substr(0, static_cast<size_t>(Point));
-    D.Frac = Digits.substr(static_cast<size_t>(Point));
-    Tidy(D);
-    Out = std::move(D);
-    return true;
-}
-
-// Rounds half away from zero to Decimals fraction digits (Frac then has
-// exactly Decimals digits).
-void Round(TDecimal& D, int Decimals)
-{
-    const size_t Keep = static_cast<size_t>(Decimals);
-    if (D.Frac.size() <= Keep) {
-        D.Frac.append(Keep - D.Frac.size(), '0');
-        return;
-    }
-    const bool Up = D.Frac[Keep] >= '5';
-    std::string All = D.Int + D.Frac.substr(0, Keep);
-    if (Up) {
-        size_t I = All.size();
-        while (I > 0 && All[I - 1] == '9') All[--I] = '0';
-        if (I == 0) All.insert(All.begin(), '1');
-        else ++All[I - 1];
-    }
-    D.Int = All.substr(0, All.size() - Keep);
-    D.Frac = All.substr(All.size() - Keep);
-    if (D.Int.find_first_not_of('0') == std::string::npos && D.Frac.find_first_not_of('0') == std::string::npos)
-        D.Negative = false;
-}
 
 std::string Grouped(const std::string& Int, const std::string& Separator)
 {
@@ -235,15 +153,6 @@ std::string Num(int Value, int Width)
     return Buffer;
 }
 
-bool StartsWithNoCase(const std::string& Text, size_t At, const char* Token)
-{
-    for (size_t I = 0; Token[I]; ++I) {
-        if (At + I >= Text.size()) return false;
-        if (std::tolower(static_cast<unsigned char>(Text[At + I])) != Token[I]) return false;
-    }
-    return true;
-}
-
 size_t RunOf(const std::string& Text, size_t At, char Letter)
 {
     size_t N = 0;
@@ -273,12 +182,12 @@ std::string FormatStamp(const TStamp& S, const std::string& PatternSjis)
             I = End == std::string::npos ? Pattern.size() : End + 1;
             continue;
         }
-        if (StartsWithNoCase(Pattern, I, "ampm")) {
+        if (Cs_AsciiStartsWithNoCase(Pattern, I, "ampm")) {
             Out += Cs_SjisToUtf8(S.Hour < 12 ? F.TimeAMString : F.TimePMString);
             I += 4;
             continue;
         }
-        if (StartsWithNoCase(Pattern, I, "am/pm")) {
+        if (Cs_AsciiStartsWithNoCase(Pattern, I, "am/pm")) {
             const bool Upper = C == 'A';
             Out += S.Hour < 12 ? (Upper ? "AM" : "am") : (Upper ? "PM" : "pm");
             I += 5;
@@ -545,8 +454,8 @@ TGridInput ReadNumber(const TFieldDesc& Field, std::string_view Text, TGridKind 
         }
         ++I;
     }
-    TDecimal D;
-    if (!ReadDecimal(Plain, D) || !Db_ParseNumber(Plain)) return NotANumber();
+    TDecimalDigits D;
+    if (!ReadDecimalDigits(Plain, D) || !Db_ParseNumber(Plain)) return NotANumber();
     D.Negative = Negative && !(D.Int.empty() && D.Frac.empty());
 
     if (Kind == TGridKind::Integer && !D.Frac.empty())
@@ -570,18 +479,6 @@ TGridInput ReadNumber(const TFieldDesc& Field, std::string_view Text, TGridKind 
     std::string Value = (D.Negative ? "-" : "") + (D.Int.empty() ? std::string("0") : D.Int);
     if (!D.Frac.empty()) Value += "." + D.Frac;
     return Accepted(std::move(Value));
-}
-
-std::string Hex(std::string_view Bytes)
-{
-    static const char Digit[] = "0123456789ABCDEF";
-    std::string Out;
-    Out.reserve(Bytes.size() * 2);
-    for (unsigned char B : Bytes) {
-        Out += Digit[B >> 4];
-        Out += Digit[B & 15];
-    }
-    return Out;
 }
 
 } // namespace
@@ -611,9 +508,9 @@ bool GridKindEditable(TGridKind Kind) { return Kind != TGridKind::Bytes && Kind 
 
 bool GridFormatCurrency(std::string_view Number, int Decimals, std::string& Out)
 {
-    TDecimal D;
-    if (!ReadDecimal(Number, D)) return false;
-    Round(D, Decimals);
+    TDecimalDigits D;
+    if (!ReadDecimalDigits(Number, D)) return false;
+    RoundDecimalDigits(D, Decimals);
     const TFormatSettings& F = Cs_FormatSettings();
     std::string Amount = Grouped(D.Int, SettingChar(F.ThousandSeparator));
     if (Decimals > 0) Amount += SettingChar(F.DecimalSeparator) + D.Frac;
@@ -644,7 +541,7 @@ std::string GridDisplayText(const TFieldDesc& Field, std::string_view Value)
         if (!ReadDriverStamp(Value, S)) return std::string(Value);
         return ShownStamp(S, GridKindOf(Field) == TGridKind::Timestamp);
     }
-    case TGridKind::Bytes: return Hex(Value);
+    case TGridKind::Bytes: return BytesHexText(Value);
     case TGridKind::LargeBytes: return "(BLOB)";
     case TGridKind::Text: break;
     }

@@ -3,6 +3,7 @@
 #include "cs_formatsettings.h"
 #include "cs_sjis.h"
 #include "db_clientdataset.h"
+#include "decimal_digits.h"
 #include "grid_format.h"
 
 #include <cstdio>
@@ -41,41 +42,32 @@ std::string FixedDecimalText(std::string_view Number, int Decimals, std::string_
         if (Point != std::string::npos) Text.replace(Point, 1, DecimalSeparator);
         return Text;
     }
-    const bool Negative = Number.front() == '-';
-    if (Number.front() == '-' || Number.front() == '+') Number.remove_prefix(1);
-    const size_t Point = Number.find('.');
-    std::string Whole(Number.substr(0, Point));
-    std::string Fraction(Point == std::string_view::npos ? std::string_view() : Number.substr(Point + 1));
-    if (Whole.empty()) Whole = "0";
-    const bool RoundUp = Fraction.size() > static_cast<size_t>(Decimals) && Fraction[static_cast<size_t>(Decimals)] >= '5';
-    Fraction.resize(static_cast<size_t>(Decimals), '0');
-    if (RoundUp) {
-        // Carry through the fraction, then the whole digits.
-        std::string Digits = Whole + Fraction;
-        size_t I = Digits.size();
-        while (I > 0) {
-            --I;
-            if (Digits[I] == '9') {
-                Digits[I] = '0';
-                if (I == 0) Digits.insert(Digits.begin(), '1');
-            } else {
-                ++Digits[I];
-                break;
-            }
-        }
-        Whole = Digits.substr(0, Digits.size() - Fraction.size());
-        Fraction = Digits.substr(Digits.size() - Fraction.size());
-    }
-    // No leading zeros but one, and no "-0".
-    const size_t FirstDigit = Whole.find_first_not_of('0');
-    Whole = FirstDigit == std::string::npos ? "0" : Whole.substr(FirstDigit);
-    const bool Zero = Whole == "0" && Fraction.find_first_not_of('0') == std::string::npos;
-    std::string Text = Negative && !Zero ? "-" : "";
-    Text += Whole;
+    TDecimalDigits D;
+    ReadDecimalDigits(Number, D);   // a plain decimal always reads
+    RoundDecimalDigits(D, Decimals);
+    std::string Text = D.Negative ? "-" : "";
+    Text += D.Int.empty() ? std::string_view("0") : std::string_view(D.Int);
     if (Decimals > 0) {
         Text += DecimalSeparator;
-        Text += Fraction;
+        Text += D.Frac;
     }
+    return Text;
+}
+
+void AppendHexText(std::string_view Bytes, std::string& Text)
+{
+    static const char Digit[] = "0123456789ABCDEF";
+    Text.reserve(Text.size() + Bytes.size() * 2);
+    for (unsigned char B : Bytes) {
+        Text += Digit[B >> 4];
+        Text += Digit[B & 15];
+    }
+}
+
+std::string BytesHexText(std::string_view Bytes)
+{
+    std::string Text;
+    AppendHexText(Bytes, Text);
     return Text;
 }
 
@@ -94,13 +86,8 @@ void FieldEditText(const TClientField& Field, bool Null, std::string_view Value,
         return;
     }
     if (Field.IsBinary()) {
-        static const char Hex[] = "0123456789ABCDEF";
         Text.clear();
-        Text.reserve(Value.size() * 2);
-        for (unsigned char B : Value) {
-            Text += Hex[B >> 4];
-            Text += Hex[B & 15];
-        }
+        AppendHexText(Value, Text);
         return;
     }
     // Dates, timestamps and numbers as the grid gives them for editing, so

@@ -14,6 +14,10 @@ class TClientField;
 // texts, so that no digit changes beyond the rounding.
 std::string FixedDecimalText(std::string_view Number, int Decimals, std::string_view DecimalSeparator);
 
+// Bytes as two upper-case hexadecimal digits each, appended to Text.
+void AppendHexText(std::string_view Bytes, std::string& Text);
+std::string BytesHexText(std::string_view Bytes);
+
 // The edit text of Value of Field (UTF-8): empty for NULL; a currency
 // field's amount with the program-wide currency decimals; binary values as
 // hexadecimal digits; dates and other numbers as the grid's edit text

@@ -21,6 +21,19 @@ inline std::string Cs_AsciiUpper(std::string_view Text)
     return Result;
 }
 
+// The C locale's white space: blank, tab, line feed, vertical tab, form feed,
+// carriage return. No byte of 0x80 and above is white space.
+constexpr bool Cs_AsciiIsSpace(char C) { return C == ' ' || (C >= '\t' && C <= '\r'); }
+
+// Text without the white space (Cs_AsciiIsSpace) at its start and end.
+constexpr std::string_view Cs_AsciiTrim(std::string_view Text)
+{
+    size_t B = 0, E = Text.size();
+    while (B < E && Cs_AsciiIsSpace(Text[B])) ++B;
+    while (E > B && Cs_AsciiIsSpace(Text[E - 1])) --E;
+    return Text.substr(B, E - B);
+}
+
 // Text has Prefix at Pos, without regard to the case of ASCII letters.
 constexpr bool Cs_AsciiStartsWithNoCase(std::string_view Text, size_t Pos, std::string_view Prefix)
 {
@@ -42,4 +55,9 @@ constexpr size_t Cs_AsciiFindNoCase(std::string_view Text, std::string_view Sub,
     for (size_t I = From; I <= Text.size() && Text.size() - I >= Sub.size(); ++I)
         if (Cs_AsciiStartsWithNoCase(Text, I, Sub)) return I;
     return std::string_view::npos;
+}
+
+constexpr bool Cs_AsciiContainsNoCase(std::string_view Text, std::string_view Sub)
+{
+    return Cs_AsciiFindNoCase(Text, Sub) != std::string_view::npos;
 }

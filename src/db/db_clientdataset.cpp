@@ -1,5 +1,6 @@
 #include "db_clientdataset.h"
 
+#include "cs_ascii.h"
 #include "cs_sjis.h"
 #include "db_values.h"
 
@@ -9,22 +10,6 @@
 #include <stdexcept>
 
 namespace {
-
-bool EqualsNoCase(std::string_view A, std::string_view B)
-{
-    if (A.size() != B.size()) return false;
-    for (size_t I = 0; I < A.size(); ++I)
-        if (std::toupper(static_cast<unsigned char>(A[I])) != std::toupper(static_cast<unsigned char>(B[I]))) return false;
-    return true;
-}
-
-std::string_view Trimmed(std::string_view Text)
-{
-    size_t B = 0, E = Text.size();
-    while (B < E && std::isspace(static_cast<unsigned char>(Text[B]))) ++B;
-    while (E > B && std::isspace(static_cast<unsigned char>(Text[E - 1]))) --E;
-    return Text.substr(B, E - B);
-}
 
 const char* KindWord(TUpdateStatus Kind)
 {
@@ -244,7 +229,7 @@ void TClientDataSet::FetchAll()
 TClientField* TClientDataSet::FindField(const std::string& NameSjis)
 {
     for (TClientField& F : FieldList)
-        if (EqualsNoCase(F.FieldName(), NameSjis)) return &F;
+        if (Cs_AsciiEqualNoCase(F.FieldName(), NameSjis)) return &F;
     return nullptr;
 }
 
@@ -505,7 +490,7 @@ void TClientDataSet::SetValue(int Column, std::string_view Utf8)
     if (Field.ReadOnly) throw EDatabaseError("列 " + Field.Name + " は変更できません。");
     switch (TParamValue::KindFor(Field.DataType)) {
     case TParamValue::TKind::Number: {
-        const std::string_view Text = Trimmed(Utf8);
+        const std::string_view Text = Cs_AsciiTrim(Utf8);
         if (Text.empty()) return SetCell(Column, true, {});
         if (!Db_ParseNumber(Text))
             throw EDatabaseError("'" + std::string(Utf8) + "' は数値ではありません (列 " + Field.Name + ")。");
@@ -513,7 +498,7 @@ void TClientDataSet::SetValue(int Column, std::string_view Utf8)
     }
     case TParamValue::TKind::Date:
     case TParamValue::TKind::Timestamp: {
-        std::string Text(Trimmed(Utf8));
+        std::string Text(Cs_AsciiTrim(Utf8));
         if (Text.empty()) return SetCell(Column, true, {});
         if (Text.size() == 10) Text += " 00:00:00";
         const bool Fits = Field.DataType == TFieldType::ftTimeStamp ? Db_IsTimestampText(Text) : Db_IsDateText(Text);

@@ -1,5 +1,6 @@
 #include "db_dataset.h"
 
+#include "cs_ascii.h"
 #include "cs_sjis.h"
 #include "sql_lexer.h"
 
@@ -10,27 +11,11 @@
 
 namespace {
 
-bool EqualsNoCase(std::string_view A, std::string_view B)
-{
-    if (A.size() != B.size()) return false;
-    for (size_t I = 0; I < A.size(); ++I)
-        if (std::toupper(static_cast<unsigned char>(A[I])) != std::toupper(static_cast<unsigned char>(B[I]))) return false;
-    return true;
-}
-
 bool IsAscii(std::string_view Text)
 {
     for (char C : Text)
         if (static_cast<unsigned char>(C) >= 0x80) return false;
     return true;
-}
-
-std::string Trimmed(std::string_view Text)
-{
-    size_t B = 0, E = Text.size();
-    while (B < E && std::isspace(static_cast<unsigned char>(Text[B]))) ++B;
-    while (E > B && std::isspace(static_cast<unsigned char>(Text[E - 1]))) --E;
-    return std::string(Text.substr(B, E - B));
 }
 
 } // namespace
@@ -82,7 +67,7 @@ TParamValue TField::AsParam() const
 long long TField::AsInteger() const
 {
     if (IsNull()) return 0;
-    const std::string Text = Trimmed(AsUtf8());
+    const std::string Text(Cs_AsciiTrim(AsUtf8()));
     if (!Text.empty()) {
         char* End = nullptr;
         errno = 0;
@@ -98,7 +83,7 @@ long long TField::AsInteger() const
 double TField::AsFloat() const
 {
     if (IsNull()) return 0.0;
-    const std::string Text = Trimmed(AsUtf8());
+    const std::string Text(Cs_AsciiTrim(AsUtf8()));
     if (!Text.empty()) {
         char* End = nullptr;
         errno = 0;
@@ -226,7 +211,7 @@ void TCustomSQLDataSet::Next()
 TField* TCustomSQLDataSet::FindField(const std::string& Name)
 {
     for (TField& F : FieldList)
-        if (EqualsNoCase(F.FieldName(), Name)) return &F;
+        if (Cs_AsciiEqualNoCase(F.FieldName(), Name)) return &F;
     return nullptr;
 }
 
@@ -258,7 +243,7 @@ void TCustomSQLDataSet::LoadIndexDefs()
             if (End == std::string::npos) End = Def.Fields.size();
             const std::string_view Column(Def.Fields.data() + Start, End - Start);
             for (size_t I = 0; I < FieldList.size(); ++I)
-                if (EqualsNoCase(FieldList[I].FieldNameUtf8(), Column)) FieldInIndex[I] = true;
+                if (Cs_AsciiEqualNoCase(FieldList[I].FieldNameUtf8(), Column)) FieldInIndex[I] = true;
             Start = End + 1;
         }
         Def.Name = Db_Utf8ToSjis(Def.Name);

@@ -55,10 +55,7 @@ namespace {
 
 std::string UpperTrimmed(std::string_view Text)
 {
-    size_t B = 0, E = Text.size();
-    while (B < E && std::isspace(static_cast<unsigned char>(Text[B]))) ++B;
-    while (E > B && std::isspace(static_cast<unsigned char>(Text[E - 1]))) --E;
-    return Cs_AsciiUpper(Text.substr(B, E - B));
+    return Cs_AsciiUpper(Cs_AsciiTrim(Text));
 }
 
 // Reads one argument of a type: a number, "*" (NUMBER(*,s)), or nothing.

@@ -1,18 +1,9 @@
 #include "db_resolver.h"
 
+#include "cs_ascii.h"
 #include "db_rowstore.h"
 
-#include <cctype>
-
 namespace {
-
-bool EqualsNoCase(std::string_view A, std::string_view B)
-{
-    if (A.size() != B.size()) return false;
-    for (size_t I = 0; I < A.size(); ++I)
-        if (std::toupper(static_cast<unsigned char>(A[I])) != std::toupper(static_cast<unsigned char>(B[I]))) return false;
-    return true;
-}
 
 TEditTarget Refused(TEditTarget Target, std::string Why)
 {
@@ -126,12 +117,12 @@ TEditTarget Db_EditTargetOf(std::string_view Select, const std::vector<TFieldDes
         if (Field.ReadOnly)
             return Refused(std::move(Target), "列 " + Field.Name
                                                   + " は表の列ではない (式・集計・読み取り専用の列) ため、この結果は変更を書き戻せません。");
-        if (!Field.OriginTable.empty() && !EqualsNoCase(Field.OriginTable, Table->Name))
+        if (!Field.OriginTable.empty() && !Cs_AsciiEqualNoCase(Field.OriginTable, Table->Name))
             return Refused(std::move(Target), "列 " + Field.Name + " は " + Table->Name + " ではなく表 " + Field.OriginTable
                                                   + " の列です (ビューまたは別の表)。この結果は変更を書き戻せません。");
         const std::string& Column = Field.OriginColumn.empty() ? Field.Name : Field.OriginColumn;
         for (const std::string& Earlier : Target.Columns)
-            if (EqualsNoCase(Earlier, Column))
+            if (Cs_AsciiEqualNoCase(Earlier, Column))
                 return Refused(std::move(Target), "列 " + Column + " が結果に 2 回あるため、この結果は変更を書き戻せません。");
         Target.Columns.push_back(Column);
         Target.Locates.push_back(!Field.LargeObject);
@@ -157,7 +148,7 @@ void Db_ChooseKey(TEditTarget& Target, const std::vector<TIndexDef>& Indexes)
             const std::string_view Column(Def.Fields.data() + Start, End - Start);
             int Found = -1;
             for (size_t I = 0; I < Target.Columns.size(); ++I)
-                if (Target.Locates[I] && EqualsNoCase(Target.Columns[I], Column)) Found = static_cast<int>(I);
+                if (Target.Locates[I] && Cs_AsciiEqualNoCase(Target.Columns[I], Column)) Found = static_cast<int>(I);
             if (Found < 0) return false;
             Out.push_back(Found);
             Start = End + 1;

@@ -1,5 +1,6 @@
 #include "db_script.h"
 
+#include "cs_ascii.h"
 #include "cs_sjis.h"
 #include "sql_lexer.h"
 
@@ -15,21 +16,6 @@ namespace {
 
 // ---- Reading -------------------------------------------------------------------------------------
 
-std::string Upper(std::string_view S)
-{
-    std::string R(S);
-    for (char& C : R) C = static_cast<char>(std::toupper(static_cast<unsigned char>(C)));
-    return R;
-}
-
-std::string_view Trim(std::string_view S)
-{
-    size_t B = 0, E = S.size();
-    while (B < E && std::isspace(static_cast<unsigned char>(S[B]))) ++B;
-    while (E > B && std::isspace(static_cast<unsigned char>(S[E - 1]))) --E;
-    return S.substr(B, E - B);
-}
-
 // The first Count words of a statement, upper-cased; comments and literals
 // are skipped.
 std::vector<std::string> Words(std::string_view S, size_t Count)
@@ -37,7 +23,7 @@ std::vector<std::string> Words(std::string_view S, size_t Count)
     std::vector<std::string> Result;
     for (const TSqlToken& T : Sql_Tokenize(S).Tokens) {
         if (Result.size() >= Count) break;
-        if (T.Kind == TSqlTokenKind::Word) Result.push_back(Upper(T.Text));
+        if (T.Kind == TSqlTokenKind::Word) Result.push_back(Cs_AsciiUpper(T.Text));
         else break;
     }
     return Result;
@@ -102,7 +88,7 @@ public:
             if (End == Text.size()) break;
             Pos = End + 1;
         }
-        if (!Trim(Buffer).empty() && !OnlyComments(Buffer)) Items.push_back({TScriptItem::TKind::Unended, "", BufferLine});
+        if (!Cs_AsciiTrim(Buffer).empty() && !OnlyComments(Buffer)) Items.push_back({TScriptItem::TKind::Unended, "", BufferLine});
         return std::move(Items);
     }
 
@@ -117,7 +103,7 @@ private:
 
     void TakeLine(std::string_view Line, int LineNo)
     {
-        const std::string_view Trimmed = Trim(Line);
+        const std::string_view Trimmed = Cs_AsciiTrim(Line);
         if (Buffer.empty() && State == TState::Code) {
             if (Continued) {
                 Continued = !Trimmed.empty() && Trimmed.back() == '-';
@@ -142,7 +128,7 @@ private:
     {
         if (Line[0] == '@') {
             const bool Nested = Line.size() > 1 && Line[1] == '@';
-            std::string Path(Trim(Line.substr(Nested ? 2 : 1)));
+            std::string Path(Cs_AsciiTrim(Line.substr(Nested ? 2 : 1)));
             if (!Path.empty() && Path.back() == ';') Path.pop_back();
             Items.push_back({Nested ? TScriptItem::TKind::NestedScript : TScriptItem::TKind::Script, Path, LineNo});
             return true;
@@ -156,7 +142,7 @@ private:
         auto Rest = [&Line]() {
             size_t I = 0;
             while (I < Line.size() && !std::isspace(static_cast<unsigned char>(Line[I]))) ++I;
-            return std::string(Trim(Line.substr(I)));
+            return std::string(Cs_AsciiTrim(Line.substr(I)));
         };
         if (IsCommand(First, "PROMPT", 3)) {
             Items.push_back({TScriptItem::TKind::Prompt, Rest(), LineNo});
@@ -164,7 +150,7 @@ private:
         }
         if (First == "EXIT" || First == "QUIT") {
             TScriptItem Item{TScriptItem::TKind::Exit, "", LineNo};
-            Item.Rollback = Upper(Line).find("ROLLBACK") != std::string::npos;
+            Item.Rollback = Cs_AsciiUpper(Line).find("ROLLBACK") != std::string::npos;
             Items.push_back(Item);
             return true;
         }
@@ -172,7 +158,7 @@ private:
             if (Second == "SQLERROR") {
                 TScriptItem Item{W.size() > 2 && W[2] == "EXIT" ? TScriptItem::TKind::StopOnError : TScriptItem::TKind::GoOnAfterError,
                                  "", LineNo};
-                Item.Rollback = Upper(Line).find("ROLLBACK") != std::string::npos;
+                Item.Rollback = Cs_AsciiUpper(Line).find("ROLLBACK") != std::string::npos;
                 Items.push_back(Item);
             }
             return true;
@@ -234,13 +220,13 @@ private:
                     Emit();
                     Start = I + 1;
                     // More on the line starts the next statement there.
-                    if (!Trim(Line.substr(Start)).empty()) BufferLine = LineNo;
+                    if (!Cs_AsciiTrim(Line.substr(Start)).empty()) BufferLine = LineNo;
                 }
                 break;
             }
         }
         const std::string_view Rest = Line.substr(std::min(Start, Line.size()));
-        if (Buffer.empty() && Trim(Rest).empty()) return;
+        if (Buffer.empty() && Cs_AsciiTrim(Rest).empty()) return;
         if (Buffer.empty() && State == TState::Code && OnlyComments(Rest)) return;
         if (Buffer.empty()) BufferLine = BufferLine == 0 ? LineNo : BufferLine;
         Buffer.append(Rest);
@@ -270,7 +256,7 @@ private:
         const size_t First = Lexed.Tokens.empty() ? 0 : Lexed.Tokens.front().Offset;
         for (size_t I = 0; I < First; ++I)
             if (Text[I] == '\n') ++BufferLine;
-        Text = std::string(Trim(std::string_view(Text).substr(First)));
+        Text = std::string(Cs_AsciiTrim(std::string_view(Text).substr(First)));
         const bool Block = IsPlsqlUnit(Text);
         if (!Block)
             while (!Text.empty() && (Text.back() == ';' || std::isspace(static_cast<unsigned char>(Text.back())))) Text.pop_back();

@@ -1,19 +1,13 @@
 #include "sql_lexer.h"
 
+#include "cs_ascii.h"
+
 #include <cctype>
 
 namespace {
 
 bool IsWordStart(unsigned char C) { return std::isalpha(C) || C == '_' || C >= 0x80; }
 bool IsWordChar(unsigned char C) { return std::isalnum(C) || C == '_' || C == '$' || C == '#' || C >= 0x80; }
-
-bool EqualsNoCase(std::string_view A, std::string_view B)
-{
-    if (A.size() != B.size()) return false;
-    for (size_t I = 0; I < A.size(); ++I)
-        if (std::toupper(static_cast<unsigned char>(A[I])) != std::toupper(static_cast<unsigned char>(B[I]))) return false;
-    return true;
-}
 
 // Skips a quoted run starting at Pos (the opening quote); a doubled quote
 // stands for one. Returns the position after the closing quote, or npos.
@@ -113,7 +107,7 @@ TSqlTokens Sql_Tokenize(std::string_view Sql)
 
 bool Sql_IsWord(const TSqlToken& Token, std::string_view Upper)
 {
-    return Token.Kind == TSqlTokenKind::Word && EqualsNoCase(Token.Text, Upper);
+    return Token.Kind == TSqlTokenKind::Word && Cs_AsciiEqualNoCase(Token.Text, Upper);
 }
 
 bool Sql_IsSymbol(const TSqlToken& Token, std::string_view Symbol)

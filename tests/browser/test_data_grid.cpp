@@ -2,11 +2,10 @@
 // would: values typed into cells, rows changed with the keys and the
 // navigator, against a real embedded database, with a second connection to
 // the same file playing another user.
-#include "screens_fixture.h"
+#include "main_window_fixture.h"
 
 #include "browser_core.h"
 #include "cs_formatsettings.h"
-#include "db_create.h"
 #include "dbgrid.h"
 #include "dbgrid_model.h"
 #include "dbnavigator.h"
@@ -29,19 +28,11 @@ namespace {
 
 QString Q(const char* Utf8) { return QString::fromUtf8(Utf8); }
 
-class TDataGridTest : public TScreensTest {
+class TDataGridTest : public TMainWindowFixture {
 protected:
     void SetUp() override
     {
-        DbPath = Root + "/grid.db";
-        Db_CreateDatabase(DbPath, "scott", "tiger", TPasswordCost::Minimal);
-        CreateScreens();
-        FormAlias->Timer1->stop();
-        Main = FormTblMntDbEx;
-        ASSERT_TRUE(DMInput->DbExConnect("sqlite:" + DbPath, "scott", "tiger"));
-        Main->show();
-        ASSERT_TRUE(WaitFor([this] { return !Ui.ModalForms.empty(); }));
-        Ui.ModalForms.clear();
+        ASSERT_NO_FATAL_FAILURE(ShowMainWindow("grid.db"));
         Exec("CREATE TABLE EMP (EMPNO NUMBER(4) NOT NULL PRIMARY KEY, ENAME VARCHAR2(40), SAL NUMBER(7,2),"
              " HIREDATE DATE, DEPTNO NUMBER(2))");
         Exec("INSERT INTO EMP VALUES (7369, 'SMITH', 800, '1980/12/17 00:00:00', 20)");
@@ -58,13 +49,6 @@ protected:
         QApplication::setActiveWindow(Main);
     }
     void TearDown() override { Cs_ResetFormatSettings(); }
-
-    void Exec(const std::string& Sql)
-    {
-        TSQLQuery Query(&DMInput->SQLConnection1);
-        Query.SQL.Add(Cs_Utf8ToSjis(Sql));
-        Query.ExecSQL();
-    }
 
     // Another user: a connection of its own to the same file.
     std::string OnFile(const std::string& Sql, bool Write = false) const
@@ -149,8 +133,6 @@ protected:
     }
     std::string LastMessage() const { return MessagesUtf8().empty() ? std::string() : MessagesUtf8().back(); }
 
-    std::string DbPath;
-    TFormTblMntDbEx* Main = nullptr;
 };
 
 } // namespace

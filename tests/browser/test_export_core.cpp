@@ -3,6 +3,7 @@
 // writes is read back from the file and compared cell by cell.
 #include "attribute_grid.h"
 #include "browser_core.h"
+#include "clip_line.h"
 #include "grid_export.h"
 #include "value_text.h"
 #include "workbook_writer.h"
@@ -58,18 +59,6 @@ TExportRequest Request(std::vector<std::string> Titles, long long Limit = -1)
     R.Comments.resize(R.Titles.size());
     R.RowLimit = Limit;
     return R;
-}
-
-// The clipboard line of cells, each quoted with inner quotes doubled.
-std::string ClipLine(const std::vector<std::string>& Cells)
-{
-    std::string Line;
-    for (const std::string& Cell : Cells) {
-        Line += '"';
-        for (char C : Cell) Line += C == '"' ? std::string("\"\"") : std::string(1, C);
-        Line += "\"\t";
-    }
-    return Line + "\r\n";
 }
 
 TRows ReadBack(const std::string& Path)

@@ -3,12 +3,12 @@
 // databases. The table information screen and the SQL editor are the real
 // ones; the user-interface recorder answers the dialogs. Every workbook
 // written is read back from its file.
-#include "screens_fixture.h"
+#include "main_window_fixture.h"
 
 #include "attribute_grid.h"
+#include "clip_line.h"
 #include "cs_formatsettings.h"
 #include "cs_qtext.h"
-#include "db_create.h"
 #include "dbgrid.h"
 #include "password_protect.h"
 #include "tcombogrid.h"
@@ -38,28 +38,9 @@ namespace {
 
 QString Q(const char* Utf8) { return QString::fromUtf8(Utf8); }
 
-class TExportWindowTest : public TScreensTest {
+class TExportWindowTest : public TMainWindowFixture {
 protected:
-    void SetUp() override
-    {
-        DbPath = Root + "/main.db";
-        Db_CreateDatabase(DbPath, "scott", "tiger", TPasswordCost::Minimal);
-        CreateScreens();
-        FormAlias->Timer1->stop();
-        Main = FormTblMntDbEx;
-        ASSERT_TRUE(DMInput->DbExConnect("sqlite:" + DbPath, "scott", "tiger"));
-        Main->show();
-        ASSERT_TRUE(WaitFor([this] { return !Ui.ModalForms.empty(); }));
-        Ui.ModalForms.clear();
-        ASSERT_TRUE(Ui.Messages.empty());
-    }
-
-    void Exec(const std::string& Utf8Sql)
-    {
-        TSQLQuery Query(&DMInput->SQLConnection1);
-        Query.SQL.Add(Cs_Utf8ToSjis(Utf8Sql));
-        Query.ExecSQL();
-    }
+    void SetUp() override { ASSERT_NO_FATAL_FAILURE(ShowMainWindow("main.db")); }
 
     // A table of Columns columns C1.., each with the comment "列k": numbers,
     // but C5 is text of 7 characters.
@@ -115,18 +96,6 @@ protected:
                    + ") INSERT INTO ROWS SELECT I, 'n' || I, I + 0.25 FROM N");
     }
 
-    // The clipboard line of cells, each quoted with inner quotes doubled.
-    static std::string ClipLine(const std::vector<std::string>& Cells)
-    {
-        std::string Line;
-        for (const std::string& Cell : Cells) {
-            Line += '"';
-            for (char C : Cell) Line += C == '"' ? std::string("\"\"") : std::string(1, C);
-            Line += "\"\t";
-        }
-        return Line + "\r\n";
-    }
-
     // Rows First..Last of ROWS as the export writes them (0 currency decimals).
     static std::vector<std::vector<std::string>> RowsCells(int First, int Last)
     {
@@ -173,8 +142,6 @@ protected:
             << Main->LabelTime->text().toStdString();
     }
 
-    std::string DbPath;
-    TFormTblMntDbEx* Main = nullptr;
 };
 
 } // namespace

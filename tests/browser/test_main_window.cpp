@@ -3,11 +3,10 @@
 // "削除(&D)", the decimals buttons, the list clipboard texts and the alias
 // box. The SQL editor and the alias screen are the real ones, answered by
 // the user-interface recorder.
-#include "screens_fixture.h"
+#include "main_window_fixture.h"
 
 #include "browser_core.h"
 #include "cs_formatsettings.h"
-#include "db_create.h"
 #include "password_protect.h"
 #include "tmccboxex.h"
 #include "tspbtn2.h"
@@ -29,20 +28,11 @@ namespace {
 
 QString Q(const char* Utf8) { return QString::fromUtf8(Utf8); }
 
-class TMainWindowTest : public TScreensTest {
+class TMainWindowTest : public TMainWindowFixture {
 protected:
     void SetUp() override
     {
-        DbPath = MakeDatabase("main.db");
-        CreateScreens();
-        FormAlias->Timer1->stop();
-        Main = FormTblMntDbEx;
-        ASSERT_TRUE(DMInput->DbExConnect(Alias(), "scott", "tiger"));
-        // The window as the user has it: shown, the alias screen closed again.
-        Main->show();
-        ASSERT_TRUE(WaitFor([this] { return !Ui.ModalForms.empty(); }));
-        Ui.ModalForms.clear();
-        ASSERT_TRUE(Ui.Messages.empty());
+        ASSERT_NO_FATAL_FAILURE(ShowMainWindow("main.db"));
         // EMP: primary key DEPTNO ascending, EMPNO descending; ENAME wider
         // than 20 characters. DEPT: no index at all.
         Exec("CREATE TABLE EMP (EMPNO NUMBER(4) NOT NULL, ENAME VARCHAR2(40), JOB VARCHAR2(9),"
@@ -56,21 +46,6 @@ protected:
         Exec("CREATE TABLE BONUS (ID NUMBER(4))");
         Main->MCCBoxExTblNames->SetItems({Q("EMP,社員"), Q("DEPT,部門"), "SALES,", "BONUS,"});
         Main->MCCBoxExTblNames->SetItemIndex(0);
-    }
-
-    std::string MakeDatabase(const std::string& Name)
-    {
-        const std::string Path = Root + "/" + Name;
-        Db_CreateDatabase(Path, "scott", "tiger", TPasswordCost::Minimal);
-        return Path;
-    }
-    std::string Alias() const { return "sqlite:" + DbPath; }
-
-    void Exec(const std::string& Sql)
-    {
-        TSQLQuery Query(&DMInput->SQLConnection1);
-        Query.SQL.Add(Cs_Utf8ToSjis(Sql));
-        Query.ExecSQL();
     }
 
     // Reads one number through a connection of its own, as another user would.
@@ -117,8 +92,6 @@ protected:
 
     bool OpenButtonsVisible() const { return !Main->ButtonOpen->isHidden() && !Main->ButtonSEdit->isHidden(); }
 
-    std::string DbPath;
-    TFormTblMntDbEx* Main = nullptr;
     int EditorShown = 0;
 };
 

@@ -16,4 +16,10 @@ TEST(AsciiNoCase, FoldsAsciiLettersAndNothingElse)
     EXPECT_FALSE(Cs_AsciiStartsWithNoCase("HH", 5, ""));
     EXPECT_EQ(Cs_AsciiFindNoCase("select SysDate from dual", "SYSDATE"), 7u);
     EXPECT_EQ(Cs_AsciiFindNoCase("SYSDATE", "sysdate", 1), std::string_view::npos);
+    EXPECT_TRUE(Cs_AsciiContainsNoCase("x := tblmnt_now()", "TBLMNT_"));
+    EXPECT_FALSE(Cs_AsciiContainsNoCase("SYSDAT", "SYSDATE"));
+    // White space of the C locale only: a UTF-8 no-break space (C2 A0) stays whole.
+    EXPECT_EQ(Cs_AsciiTrim(" \t\r\n\v\f 12 \f"), "12");
+    EXPECT_EQ(Cs_AsciiTrim("x\xC2\xA0"), "x\xC2\xA0");
+    EXPECT_EQ(Cs_AsciiTrim("   "), "");
 }

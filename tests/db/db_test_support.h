@@ -1,8 +1,11 @@
-// Helpers of the database tests: a temporary folder per test and embedded
-// databases created in it.
+// Helpers of the database tests: a temporary folder per test, embedded
+// databases created in it, and checks that several tests share.
 #pragma once
 
+#include "cs_message.h"
+#include "cs_query.h"
 #include "cs_sjis.h"
+#include "db_commandline.h"
 #include "db_create.h"
 #include "db_dataset.h"
 #include "dminput.h"
@@ -13,6 +16,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 class TTempFolder {
 public:
@@ -42,6 +46,38 @@ inline std::string MakeDatabase(const TTempFolder& Folder, const std::string& Na
     const std::string Path = Folder.File(Name);
     Db_CreateDatabase(Path, User, Password, TPasswordCost::Minimal);
     return Path;
+}
+
+// The first line of the messages the query routines show when a statement
+// fails (the database's error text follows).
+inline const std::string OpenPrefix = "*E:Cs_QueryOpenDbExでエラー発生\r\n";
+inline const std::string ExecPrefix = "*E:Cs_QueryExecDbExでエラー発生\r\n";
+
+// Db_HandleCommandLine on the words of a command line (the program's name
+// put before them).
+inline bool RunCommandLine(std::vector<std::string> Words, int& ExitCode)
+{
+    Words.insert(Words.begin(), "tblmnt");
+    std::vector<char*> Argv;
+    for (std::string& W : Words) Argv.push_back(W.data());
+    Argv.push_back(nullptr);
+    return Db_HandleCommandLine(static_cast<int>(Words.size()), Argv.data(), ExitCode);
+}
+
+// Japanese text written and read back through the query routines on a table
+// T (a number, NAME VARCHAR2(20), a nullable third column): Shift-JIS above,
+// UTF-8 below, for a value and a column alias, without a message.
+inline void ExpectJapaneseTextRoundTrip(TSQLQuery& Query)
+{
+    TMessageRecorder Messages;
+    ASSERT_TRUE(Cs_QueryExecDbEx(Query, Sjis("INSERT INTO T VALUES (9, '得意先マスタ', NULL)")));
+    ASSERT_TRUE(Cs_QueryOpenDbEx(Query, Sjis("SELECT NAME AS 名称 FROM T WHERE NAME = '得意先マスタ'")));
+    TField& Field = Query.Fields(0);
+    EXPECT_EQ(Field.FieldName(), Sjis("名称"));
+    EXPECT_EQ(Field.AsString(), Sjis("得意先マスタ"));
+    EXPECT_EQ(Field.AsUtf8(), "得意先マスタ");
+    EXPECT_EQ(&Query.FieldByName(Sjis("名称")), &Field);
+    EXPECT_TRUE(Messages.Messages.empty());
 }
 
 // A test with its own folder, one database, and a connection module that is

@@ -145,16 +145,6 @@ TEST(DemoRows, DefaultsToTenThousandAndRefusesNonsense)
     EXPECT_FALSE(std::filesystem::exists(Folder.File("d.db")));
 }
 
-// Runs Db_HandleCommandLine on the words of Line.
-bool RunCommandLine(std::vector<std::string> Words, int& ExitCode)
-{
-    Words.insert(Words.begin(), "tblmnt");
-    std::vector<char*> Argv;
-    for (std::string& W : Words) Argv.push_back(W.data());
-    Argv.push_back(nullptr);
-    return Db_HandleCommandLine(static_cast<int>(Words.size()), Argv.data(), ExitCode);
-}
-
 TEST(CommandLine, LeavesOtherOptionsAlone)
 {
     int ExitCode = 42;

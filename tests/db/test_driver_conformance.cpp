@@ -10,8 +10,6 @@
 
 namespace {
 
-const std::string OpenPrefix = "*E:Cs_QueryOpenDbExでエラー発生\r\n";
-const std::string ExecPrefix = "*E:Cs_QueryExecDbExでエラー発生\r\n";
 const std::string ConnectPrefix = "*E:DbEx Connectでエラー発生\r\n";
 
 class Conformance : public TDriverTest {
@@ -265,17 +263,7 @@ TEST_P(Conformance, LargeObjectsAreReadWhole)
     EXPECT_EQ(Grid.Fields(0).AsUtf8(), Text);
 }
 
-TEST_P(Conformance, JapaneseTextTravelsAsShiftJisAboveAndUtf8Below)
-{
-    TMessageRecorder Messages;
-    ASSERT_TRUE(Cs_QueryExecDbEx(Query, Sjis("INSERT INTO T VALUES (9, '得意先マスタ', NULL)")));
-    ASSERT_TRUE(Cs_QueryOpenDbEx(Query, Sjis("SELECT NAME AS 名称 FROM T WHERE NAME = '得意先マスタ'")));
-    TField& Field = Query.Fields(0);
-    EXPECT_EQ(Field.FieldName(), Sjis("名称"));
-    EXPECT_EQ(Field.AsString(), Sjis("得意先マスタ"));
-    EXPECT_EQ(Field.AsUtf8(), "得意先マスタ");
-    EXPECT_TRUE(Messages.Messages.empty());
-}
+TEST_P(Conformance, JapaneseTextTravelsAsShiftJisAboveAndUtf8Below) { ExpectJapaneseTextRoundTrip(Query); }
 
 TEST_P(Conformance, SysdateFromDualIsNowAsADateField)
 {

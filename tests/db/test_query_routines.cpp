@@ -8,9 +8,6 @@
 
 namespace {
 
-const std::string OpenPrefix = "*E:Cs_QueryOpenDbExでエラー発生\r\n";
-const std::string ExecPrefix = "*E:Cs_QueryExecDbExでエラー発生\r\n";
-
 class QueryRoutines : public TDbTest {
 protected:
     void SetUp() override
@@ -164,17 +161,7 @@ TEST_F(QueryRoutines, RowsAreFetchedOnlyWhenAskedFor)
     EXPECT_TRUE(Messages.Messages.empty());
 }
 
-TEST_F(QueryRoutines, JapaneseTextTravelsAsShiftJisAboveAndUtf8Below)
-{
-    TMessageRecorder Messages;
-    ASSERT_TRUE(Cs_QueryExecDbEx(Query, Sjis("INSERT INTO T VALUES (9, '得意先マスタ', NULL)")));
-    ASSERT_TRUE(Cs_QueryOpenDbEx(Query, Sjis("SELECT NAME AS 名称 FROM T WHERE NAME = '得意先マスタ'")));
-    TField& Field = Query.Fields(0);
-    EXPECT_EQ(Field.FieldName(), Sjis("名称"));
-    EXPECT_EQ(Field.AsString(), Sjis("得意先マスタ"));
-    EXPECT_EQ(Field.AsUtf8(), "得意先マスタ");
-    EXPECT_EQ(&Query.FieldByName(Sjis("名称")), &Field);
-}
+TEST_F(QueryRoutines, JapaneseTextTravelsAsShiftJisAboveAndUtf8Below) { ExpectJapaneseTextRoundTrip(Query); }
 
 TEST_F(QueryRoutines, ValuesReadAsNumbers)
 {

@@ -189,16 +189,6 @@ TEST_F(ScriptRun, CommitsLikeTheToolAndStopsWhenTold)
     EXPECT_EQ(Column("SELECT ID FROM T ORDER BY ID"), (std::vector<std::string>{"2", "7", "8"}));
 }
 
-// Db_HandleCommandLine on the words of a command line.
-bool RunCommandLine(std::vector<std::string> Words, int& ExitCode)
-{
-    Words.insert(Words.begin(), "tblmnt");
-    std::vector<char*> Argv;
-    for (std::string& W : Words) Argv.push_back(W.data());
-    Argv.push_back(nullptr);
-    return Db_HandleCommandLine(static_cast<int>(Words.size()), Argv.data(), ExitCode);
-}
-
 TEST_F(ScriptRun, TheProgramOptionRunsFilesAndTellsByItsExitStatus)
 {
     const std::string Good = Write("good.sql", "CREATE TABLE G (X NUMBER);\nINSERT INTO G VALUES (1);\n");

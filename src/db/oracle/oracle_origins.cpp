@@ -1,5 +1,6 @@
 #include "oracle_origins.h"
 
+#include "cs_ascii.h"
 #include "sql_lexer.h"
 
 #include <algorithm>
@@ -30,11 +31,7 @@ size_t OuterFrom(const std::vector<TSqlToken>& T)
 
 std::string Ora_IdentifierText(std::string_view Token, bool Quoted)
 {
-    std::string Text(Token);
-    if (!Quoted)
-        for (char& C : Text)
-            if (C >= 'a' && C <= 'z') C = static_cast<char>(C - 'a' + 'A');
-    return Text;
+    return Quoted ? std::string(Token) : Cs_AsciiUpper(Token);
 }
 
 std::optional<TOraSelectTarget> Ora_SelectTarget(std::string_view Sql, const std::string& CurrentSchema)

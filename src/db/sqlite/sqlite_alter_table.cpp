@@ -64,16 +64,6 @@ bool AtClauseStart(const TDdlReader& R)
         || R.IsWord("RENAME") || R.IsWord("SET") || AtStorageWord(R);
 }
 
-std::vector<std::string> ReadNames(TDdlReader& R)
-{
-    R.ExpectSymbol("(", DdlOraText::MissingLeftParenthesis);
-    std::vector<std::string> Names;
-    do Names.push_back(R.TakeName());
-    while (R.TakeSymbol(","));
-    R.ExpectSymbol(")", DdlOraText::MissingRightParenthesis);
-    return Names;
-}
-
 // KEEP INDEX / DROP INDEX / ONLINE / INVALIDATE / CHECKPOINT n after a drop.
 void SkipDropOptions(TDdlReader& R)
 {
@@ -96,7 +86,7 @@ TTarget ReadTarget(TDdlReader& R)
         Target.By = TTarget::TBy::Primary;
     } else if (R.TakeWord("UNIQUE")) {
         Target.By = TTarget::TBy::Unique;
-        Target.Columns = ReadNames(R);
+        Target.Columns = R.TakeNameList();
     } else {
         throw EDatabaseError(DdlOraText::MissingKeyword);
     }
@@ -194,7 +184,7 @@ std::vector<TClause> ReadClauses(TDdlReader& R)
                 C.Columns.push_back(R.TakeName());
             } else if (R.IsSymbol("(")) {
                 C.Kind = TClauseKind::DropColumns;
-                C.Columns = ReadNames(R);
+                C.Columns = R.TakeNameList();
             } else if (!Unused) {
                 C.Kind = TClauseKind::DropConstraint;
                 C.Target = ReadTarget(R);

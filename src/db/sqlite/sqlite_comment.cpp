@@ -1,6 +1,7 @@
 #include "sqlite_comment.h"
 
 #include "cs_ascii.h"
+#include "sqlite_ddl_support.h"
 #include "sqlite_errors.h"
 #include "sqlite_statement.h"
 
@@ -53,56 +54,35 @@ TCommentTarget Parse(const TSqlTokens& Lexed, const std::string& Owner)
     return Target;
 }
 
-class TCommentCursor : public TDbCursor {
-public:
-    TCommentCursor(sqlite3* Db, TCommentTarget Target) : Db(Db), Target(std::move(Target)) {}
-
-    int ParamCount() const override { return 0; }
-    void Bind(const std::vector<TParamValue>& Params) override
-    {
-        if (!Params.empty()) throw EDatabaseError("ORA-01036: illegal variable name/number");
+// Names are written as the table defines them, so that the dictionary finds
+// the comment whatever case the statement used.
+void WriteComment(sqlite3* Db, const TCommentTarget& Target)
+{
+    TSqliteStatement FindTable(Db,
+                               "SELECT name FROM main.sqlite_schema WHERE type IN ('table', 'view')"
+                               " AND name = ?1 COLLATE NOCASE AND substr(name, 1, 7) <> 'TBLMNT$'"
+                               " AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\'");
+    FindTable.BindText(1, Target.Table);
+    if (!FindTable.Step()) throw EDatabaseError(DbOraText::TableNotFound);
+    const std::string Table = FindTable.Text(0);
+    std::string Column;
+    if (!Target.Column.empty()) {
+        TSqliteStatement FindColumn(Db, "SELECT name FROM pragma_table_info(?1, 'main') WHERE name = ?2 COLLATE NOCASE");
+        FindColumn.BindText(1, Table);
+        FindColumn.BindText(2, Target.Column);
+        if (!FindColumn.Step()) throw EDatabaseError("ORA-00904: \"" + Target.Column + "\": invalid identifier");
+        Column = FindColumn.Text(0);
     }
-    void Execute() override
-    {
-        // Names are written as the table defines them, so that the
-        // dictionary finds the comment whatever case the statement used.
-        TSqliteStatement FindTable(Db,
-                                   "SELECT name FROM main.sqlite_schema WHERE type IN ('table', 'view')"
-                                   " AND name = ?1 COLLATE NOCASE AND substr(name, 1, 7) <> 'TBLMNT$'"
-                                   " AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\'");
-        FindTable.BindText(1, Target.Table);
-        if (!FindTable.Step()) throw EDatabaseError(DbOraText::TableNotFound);
-        const std::string Table = FindTable.Text(0);
-        std::string Column;
-        if (!Target.Column.empty()) {
-            TSqliteStatement FindColumn(Db, "SELECT name FROM pragma_table_info(?1, 'main') WHERE name = ?2 COLLATE NOCASE");
-            FindColumn.BindText(1, Table);
-            FindColumn.BindText(2, Target.Column);
-            if (!FindColumn.Step()) throw EDatabaseError("ORA-00904: \"" + Target.Column + "\": invalid identifier");
-            Column = FindColumn.Text(0);
-        }
-        TSqliteStatement Write(Db,
-                               Target.Text.empty()
-                                   ? "DELETE FROM main.\"TBLMNT$COMMENTS\" WHERE TABLE_NAME = ?1 AND COLUMN_NAME = ?2"
-                                   : "INSERT INTO main.\"TBLMNT$COMMENTS\" (TABLE_NAME, COLUMN_NAME, COMMENTS) VALUES (?1, ?2, ?3)"
-                                     " ON CONFLICT (TABLE_NAME, COLUMN_NAME) DO UPDATE SET COMMENTS = excluded.COMMENTS");
-        Write.BindText(1, Table);
-        Write.BindText(2, Column);
-        if (!Target.Text.empty()) Write.BindText(3, Target.Text);
-        Write.Step();
-    }
-    bool ReturnsRows() const override { return false; }
-    bool Fetch() override { return false; }
-    int ColumnCount() const override { return 0; }
-    TFieldDesc Describe(int) const override { return {}; }
-    bool IsNull(int) override { return true; }
-    std::string_view Value(int) override { return {}; }
-    int64_t RowsAffected() const override { return 0; }
-
-private:
-    sqlite3* Db;
-    TCommentTarget Target;
-};
+    TSqliteStatement Write(Db,
+                           Target.Text.empty()
+                               ? "DELETE FROM main.\"TBLMNT$COMMENTS\" WHERE TABLE_NAME = ?1 AND COLUMN_NAME = ?2"
+                               : "INSERT INTO main.\"TBLMNT$COMMENTS\" (TABLE_NAME, COLUMN_NAME, COMMENTS) VALUES (?1, ?2, ?3)"
+                                 " ON CONFLICT (TABLE_NAME, COLUMN_NAME) DO UPDATE SET COMMENTS = excluded.COMMENTS");
+    Write.BindText(1, Table);
+    Write.BindText(2, Column);
+    if (!Target.Text.empty()) Write.BindText(3, Target.Text);
+    Write.Step();
+}
 
 } // namespace
 
@@ -113,7 +93,9 @@ bool Sqlite_IsCommentStatement(const TSqlTokens& Tokens)
 
 std::unique_ptr<TDbCursor> Sqlite_PrepareComment(sqlite3* Db, const std::string& Owner, const TSqlTokens& Tokens)
 {
-    return std::make_unique<TCommentCursor>(Db, Parse(Tokens, Owner));
+    // Binds are refused as in any other statement without placeholders.
+    return Sqlite_Action([Db, Target = Parse(Tokens, Owner)] { WriteComment(Db, Target); },
+                         "ORA-01036: illegal variable name/number");
 }
 
 std::string Sqlite_DroppedObjectOf(const TSqlTokens& Tokens)

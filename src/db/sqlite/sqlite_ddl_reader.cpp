@@ -1,29 +1,15 @@
 #include "sqlite_ddl_reader.h"
 
+#include "cs_ascii.h"
+
 #include <cerrno>
 #include <cstdlib>
 
 void Ddl_Unsupported(const std::string& What) { throw EDatabaseError("ORA-03001: unimplemented feature: " + What); }
 
-std::string Ddl_Upper(std::string_view Text)
-{
-    std::string Result(Text);
-    for (char& C : Result)
-        if (C >= 'a' && C <= 'z') C = static_cast<char>(C - 'a' + 'A');
-    return Result;
-}
+std::string Ddl_Upper(std::string_view Text) { return Cs_AsciiUpper(Text); }
 
-bool Ddl_SameName(std::string_view A, std::string_view B)
-{
-    if (A.size() != B.size()) return false;
-    for (size_t I = 0; I < A.size(); ++I) {
-        char X = A[I], Y = B[I];
-        if (X >= 'a' && X <= 'z') X = static_cast<char>(X - 'a' + 'A');
-        if (Y >= 'a' && Y <= 'z') Y = static_cast<char>(Y - 'a' + 'A');
-        if (X != Y) return false;
-    }
-    return true;
-}
+bool Ddl_SameName(std::string_view A, std::string_view B) { return Cs_AsciiEqualNoCase(A, B); }
 
 std::string Ddl_FoldName(const TSqlToken& Token)
 {
@@ -130,6 +116,16 @@ TDdlName TDdlReader::TakeQualifiedName(const char* Error)
         Result.Name = TakeName(Error);
     }
     return Result;
+}
+
+std::vector<std::string> TDdlReader::TakeNameList()
+{
+    ExpectSymbol("(", DdlOraText::MissingLeftParenthesis);
+    std::vector<std::string> Names;
+    do Names.push_back(TakeName());
+    while (TakeSymbol(","));
+    ExpectSymbol(")", DdlOraText::MissingRightParenthesis);
+    return Names;
 }
 
 long long TDdlReader::TakeInteger(const char* Error)

@@ -10,6 +10,7 @@
 #include <initializer_list>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // Oracle's texts for the DDL situations the engine refuses.
 namespace DdlOraText {
@@ -76,6 +77,8 @@ public:
     // [schema.]name. A schema must be the file's owner (Owner) or is refused
     // with NotFound; an empty Owner accepts any.
     TDdlName TakeQualifiedName(const char* Error);
+    // "(name, ...)": one name or more, folded.
+    std::vector<std::string> TakeNameList();
     // A whole number, optionally signed; raises Error otherwise.
     long long TakeInteger(const char* Error);
     // Raises ORA-00933 unless the statement has ended.

@@ -8,12 +8,12 @@
 
 void TActionCursor::Bind(const std::vector<TParamValue>& Params)
 {
-    if (!Params.empty()) throw EDatabaseError(DdlOraText::BindInDdl);
+    if (!Params.empty()) throw EDatabaseError(BindError);
 }
 
-std::unique_ptr<TDbCursor> Sqlite_Action(std::function<void()> Action)
+std::unique_ptr<TDbCursor> Sqlite_Action(std::function<void()> Action, const char* BindError)
 {
-    return std::make_unique<TActionCursor>(std::move(Action));
+    return std::make_unique<TActionCursor>(std::move(Action), BindError);
 }
 
 void Ddl_InvalidIdentifier(const std::string& Name) { throw EDatabaseError("ORA-00904: \"" + Name + "\": invalid identifier"); }

@@ -14,10 +14,12 @@
 struct sqlite3;
 
 // A statement the engine carries out itself: read when prepared, done by
-// Action when executed. It takes no bind values.
+// Action when executed. It takes no bind values; any given are refused with
+// BindError.
 class TActionCursor : public TDbCursor {
 public:
-    explicit TActionCursor(std::function<void()> Action) : Action(std::move(Action)) {}
+    explicit TActionCursor(std::function<void()> Action, const char* BindError = DdlOraText::BindInDdl)
+        : Action(std::move(Action)), BindError(BindError) {}
     int ParamCount() const override { return 0; }
     void Bind(const std::vector<TParamValue>& Params) override;
     void Execute() override { Action(); }
@@ -31,9 +33,10 @@ public:
 
 private:
     std::function<void()> Action;
+    const char* BindError;
 };
 
-std::unique_ptr<TDbCursor> Sqlite_Action(std::function<void()> Action);
+std::unique_ptr<TDbCursor> Sqlite_Action(std::function<void()> Action, const char* BindError = DdlOraText::BindInDdl);
 
 // "ORA-00904: "NAME": invalid identifier"
 [[noreturn]] void Ddl_InvalidIdentifier(const std::string& Name);

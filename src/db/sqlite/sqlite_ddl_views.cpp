@@ -3,8 +3,8 @@
 #include "sqlite_ddl_support.h"
 #include "sqlite_errors.h"
 #include "sqlite_schema_model.h"
+#include "sqlite_vtab_module.h"
 
-#include <cstring>
 #include <optional>
 #include <sqlite3.h>
 #include <vector>
@@ -177,31 +177,15 @@ int Rowid(sqlite3_vtab_cursor* Base, sqlite3_int64* Out)
     return SQLITE_OK;
 }
 
-sqlite3_module MakeModule()
-{
-    sqlite3_module M;
-    std::memset(&M, 0, sizeof M);
-    M.xConnect = Connect;
-    M.xBestIndex = BestIndex;
-    M.xDisconnect = Disconnect;
-    M.xDestroy = Disconnect;
-    M.xOpen = Open;
-    M.xClose = Close;
-    M.xFilter = Filter;
-    M.xNext = Next;
-    M.xEof = Eof;
-    M.xColumn = Column;
-    M.xRowid = Rowid;
-    return M;
-}
-
 void DestroyData(void* Data) { delete static_cast<TModuleData*>(Data); }
 
 } // namespace
 
 void Sqlite_InstallConstraintViews(sqlite3* Db, const std::string& Owner)
 {
-    static const sqlite3_module Module = MakeModule();
+    static const sqlite3_module Module = Sqlite_ReadOnlyModule({.Connect = Connect, .BestIndex = BestIndex, .Disconnect = Disconnect,
+                                                                .Open = Open, .Close = Close, .Filter = Filter, .Next = Next,
+                                                                .Eof = Eof, .Column = Column, .Rowid = Rowid});
     for (const TView& View : Views) {
         auto* Data = new TModuleData{&View, Owner};
         const int Rc = sqlite3_create_module_v2(Db, View.Name, &Module, Data, DestroyData);

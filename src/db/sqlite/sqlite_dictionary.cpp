@@ -4,8 +4,8 @@
 #include "sqlite_ddl_views.h"
 #include "sqlite_errors.h"
 #include "sqlite_statement.h"
+#include "sqlite_vtab_module.h"
 
-#include <cstring>
 #include <sqlite3.h>
 #include <string>
 
@@ -259,22 +259,9 @@ int Rowid(sqlite3_vtab_cursor* Base, sqlite3_int64* Out)
 
 sqlite3_module MakeModule(bool Eponymous)
 {
-    sqlite3_module M;
-    std::memset(&M, 0, sizeof M);
-    M.iVersion = 0;
-    M.xCreate = Eponymous ? nullptr : Create;
-    M.xConnect = Connect;
-    M.xBestIndex = BestIndex;
-    M.xDisconnect = Disconnect;
-    M.xDestroy = Disconnect;
-    M.xOpen = Open;
-    M.xClose = Close;
-    M.xFilter = Filter;
-    M.xNext = Next;
-    M.xEof = Eof;
-    M.xColumn = Column;
-    M.xRowid = Rowid;
-    return M;
+    return Sqlite_ReadOnlyModule({.Create = Eponymous ? nullptr : Create, .Connect = Connect, .BestIndex = BestIndex,
+                                  .Disconnect = Disconnect, .Open = Open, .Close = Close, .Filter = Filter, .Next = Next,
+                                  .Eof = Eof, .Column = Column, .Rowid = Rowid});
 }
 
 void DestroyModuleData(void* Data) { delete static_cast<TModuleData*>(Data); }

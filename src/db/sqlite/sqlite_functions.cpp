@@ -29,11 +29,6 @@ std::string FormatDate(const TDateParts& D)
 // defaults of TO_DATE agree with every other date of the program.
 TDateTimeParts Now() { return Cs_DecodeDateTime(Cs_ClockNow()); }
 
-bool StartsWithNoCase(std::string_view Text, size_t Pos, std::string_view Upper)
-{
-    return Cs_AsciiStartsWithNoCase(Text, Pos, Upper);
-}
-
 // Reads 1 to MaxDigits digits at Pos.
 bool ReadNumber(std::string_view Text, size_t& Pos, int MaxDigits, int& Value)
 {
@@ -141,51 +136,51 @@ bool Ora_ToDate(std::string_view Text, std::string_view Mask, std::string& Resul
             // Punctuation and blanks in the mask match any run of them in the text.
             ++M;
             while (T < Text.size() && !std::isalnum(static_cast<unsigned char>(Text[T])) && static_cast<unsigned char>(Text[T]) < 0x80) ++T;
-        } else if (StartsWithNoCase(Mask, M, "YYYY") || StartsWithNoCase(Mask, M, "RRRR")) {
+        } else if (Cs_AsciiStartsWithNoCase(Mask, M, "YYYY") || Cs_AsciiStartsWithNoCase(Mask, M, "RRRR")) {
             if (!ReadNumber(Text, T, 4, Value)) return Fail(NotNumeric);
             D.Year = Value;
             M += 4;
-        } else if (StartsWithNoCase(Mask, M, "YY") || StartsWithNoCase(Mask, M, "RR")) {
+        } else if (Cs_AsciiStartsWithNoCase(Mask, M, "YY") || Cs_AsciiStartsWithNoCase(Mask, M, "RR")) {
             const bool Round = Cs_AsciiUpper(static_cast<char>(C)) == 'R';
             if (!ReadNumber(Text, T, 2, Value)) return Fail(NotNumeric);
             D.Year = Round ? Cs_CompleteTwoDigitYear(Value, Today.Year) : Today.Year / 100 * 100 + Value;
             M += 2;
-        } else if (StartsWithNoCase(Mask, M, "MON")) {
+        } else if (Cs_AsciiStartsWithNoCase(Mask, M, "MON")) {
             // MON and MONTH take a month's English name or its abbreviation.
             while (T < Text.size() && Text[T] == ' ') ++T;
             size_t Length = 0;
             D.Month = Ora_MonthOfName(Text.substr(T), Length);
             if (D.Month == 0) return Fail("ORA-01843: not a valid month");
             T += Length;
-            M += StartsWithNoCase(Mask, M, "MONTH") ? 5 : 3;
-        } else if (StartsWithNoCase(Mask, M, "MM")) {
+            M += Cs_AsciiStartsWithNoCase(Mask, M, "MONTH") ? 5 : 3;
+        } else if (Cs_AsciiStartsWithNoCase(Mask, M, "MM")) {
             if (!ReadNumber(Text, T, 2, Value)) return Fail(NotNumeric);
             D.Month = Value;
             M += 2;
-        } else if (StartsWithNoCase(Mask, M, "MI")) {
+        } else if (Cs_AsciiStartsWithNoCase(Mask, M, "MI")) {
             if (!ReadNumber(Text, T, 2, Value)) return Fail(NotNumeric);
             D.Minute = Value;
             M += 2;
-        } else if (StartsWithNoCase(Mask, M, "DD")) {
+        } else if (Cs_AsciiStartsWithNoCase(Mask, M, "DD")) {
             if (!ReadNumber(Text, T, 2, Value)) return Fail(NotNumeric);
             D.Day = Value;
             M += 2;
-        } else if (StartsWithNoCase(Mask, M, "HH24")) {
+        } else if (Cs_AsciiStartsWithNoCase(Mask, M, "HH24")) {
             if (!ReadNumber(Text, T, 2, Value)) return Fail(NotNumeric);
             D.Hour = Value;
             M += 4;
-        } else if (StartsWithNoCase(Mask, M, "HH12") || StartsWithNoCase(Mask, M, "HH")) {
+        } else if (Cs_AsciiStartsWithNoCase(Mask, M, "HH12") || Cs_AsciiStartsWithNoCase(Mask, M, "HH")) {
             if (!ReadNumber(Text, T, 2, Value)) return Fail(NotNumeric);
             Hour12 = Value;
-            M += StartsWithNoCase(Mask, M, "HH12") ? 4 : 2;
-        } else if (StartsWithNoCase(Mask, M, "SS")) {
+            M += Cs_AsciiStartsWithNoCase(Mask, M, "HH12") ? 4 : 2;
+        } else if (Cs_AsciiStartsWithNoCase(Mask, M, "SS")) {
             if (!ReadNumber(Text, T, 2, Value)) return Fail(NotNumeric);
             D.Second = Value;
             M += 2;
-        } else if (StartsWithNoCase(Mask, M, "AM") || StartsWithNoCase(Mask, M, "PM")) {
+        } else if (Cs_AsciiStartsWithNoCase(Mask, M, "AM") || Cs_AsciiStartsWithNoCase(Mask, M, "PM")) {
             while (T < Text.size() && Text[T] == ' ') ++T;
-            if (StartsWithNoCase(Text, T, "AM")) PmFlag = 0;
-            else if (StartsWithNoCase(Text, T, "PM")) PmFlag = 1;
+            if (Cs_AsciiStartsWithNoCase(Text, T, "AM")) PmFlag = 0;
+            else if (Cs_AsciiStartsWithNoCase(Text, T, "PM")) PmFlag = 1;
             else return Fail("ORA-01855: AM/A.M. or PM/P.M. required");
             T += 2;
             M += 2;

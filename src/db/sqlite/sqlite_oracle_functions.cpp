@@ -1,5 +1,6 @@
 #include "sqlite_oracle_functions.h"
 
+#include "cs_ascii.h"
 #include "cs_date.h"
 #include "db_values.h"
 #include "sqlite_errors.h"
@@ -19,14 +20,6 @@ constexpr std::array<std::string_view, 7> DayNames{"SUNDAY", "MONDAY", "TUESDAY"
 
 const char* const InvalidNumber = "ORA-01722: invalid number";
 const char* const NotADate = "ORA-01861: literal does not match format string";
-
-bool StartsWithNoCase(std::string_view Text, size_t Pos, std::string_view Upper)
-{
-    if (Pos + Upper.size() > Text.size()) return false;
-    for (size_t I = 0; I < Upper.size(); ++I)
-        if (std::toupper(static_cast<unsigned char>(Text[Pos + I])) != Upper[I]) return false;
-    return true;
-}
 
 std::string_view ValueText(sqlite3_value* V)
 {
@@ -253,8 +246,7 @@ void SqlTrunc(sqlite3_context* Ctx, int Argc, sqlite3_value** Argv)
     TDayTime D;
     if (IsDateValue(Argv[0], D)) {
         const std::string Unit = Argc > 1 ? std::string(ValueText(Argv[1])) : std::string("DD");
-        std::string U;
-        for (char C : Unit) U += static_cast<char>(std::toupper(static_cast<unsigned char>(C)));
+        const std::string U = Cs_AsciiUpper(Unit);
         const TDateTimeParts P = PartsOf(D);
         TDayTime Result = D;
         if (U == "DD" || U == "DDD" || U == "J") Result.Second = 0;
@@ -509,13 +501,13 @@ std::string InMaskCase(std::string_view Word, std::string_view Mask, size_t Pos)
 int Ora_MonthOfName(std::string_view Name, size_t& Length)
 {
     for (size_t M = 0; M < MonthNames.size(); ++M) {
-        if (StartsWithNoCase(Name, 0, MonthNames[M])) {
+        if (Cs_AsciiStartsWithNoCase(Name, 0, MonthNames[M])) {
             Length = MonthNames[M].size();
             return static_cast<int>(M) + 1;
         }
     }
     for (size_t M = 0; M < MonthNames.size(); ++M) {
-        if (StartsWithNoCase(Name, 0, MonthNames[M].substr(0, 3))) {
+        if (Cs_AsciiStartsWithNoCase(Name, 0, MonthNames[M].substr(0, 3))) {
             Length = 3;
             return static_cast<int>(M) + 1;
         }
@@ -550,56 +542,56 @@ bool Ora_DateToChar(std::string_view Date, std::string_view Mask, std::string& R
             }
             Result.append(Mask.substr(M + 1, End - M - 1));
             M = End + 1;
-        } else if (StartsWithNoCase(Mask, M, "FM")) {
+        } else if (Cs_AsciiStartsWithNoCase(Mask, M, "FM")) {
             Fill = !Fill;
             M += 2;
-        } else if (StartsWithNoCase(Mask, M, "YYYY") || StartsWithNoCase(Mask, M, "RRRR")) {
+        } else if (Cs_AsciiStartsWithNoCase(Mask, M, "YYYY") || Cs_AsciiStartsWithNoCase(Mask, M, "RRRR")) {
             Result += Number(P.Year, 4);
             M += 4;
-        } else if (StartsWithNoCase(Mask, M, "YY") || StartsWithNoCase(Mask, M, "RR")) {
+        } else if (Cs_AsciiStartsWithNoCase(Mask, M, "YY") || Cs_AsciiStartsWithNoCase(Mask, M, "RR")) {
             Result += TwoDigits(P.Year % 100);
             M += 2;
-        } else if (StartsWithNoCase(Mask, M, "MONTH")) {
+        } else if (Cs_AsciiStartsWithNoCase(Mask, M, "MONTH")) {
             std::string Name = InMaskCase(MonthNames[static_cast<size_t>(P.Month - 1)], Mask, M);
             if (Fill) Name.resize(9, ' ');
             Result += Name;
             M += 5;
-        } else if (StartsWithNoCase(Mask, M, "MON")) {
+        } else if (Cs_AsciiStartsWithNoCase(Mask, M, "MON")) {
             Result += InMaskCase(MonthNames[static_cast<size_t>(P.Month - 1)].substr(0, 3), Mask, M);
             M += 3;
-        } else if (StartsWithNoCase(Mask, M, "MM")) {
+        } else if (Cs_AsciiStartsWithNoCase(Mask, M, "MM")) {
             Result += Number(P.Month, 2);
             M += 2;
-        } else if (StartsWithNoCase(Mask, M, "MI")) {
+        } else if (Cs_AsciiStartsWithNoCase(Mask, M, "MI")) {
             Result += Number(P.Minute, 2);
             M += 2;
-        } else if (StartsWithNoCase(Mask, M, "DAY")) {
+        } else if (Cs_AsciiStartsWithNoCase(Mask, M, "DAY")) {
             std::string Name = InMaskCase(DayNames[static_cast<size_t>(P.DayOfWeek)], Mask, M);
             if (Fill) Name.resize(9, ' ');
             Result += Name;
             M += 3;
-        } else if (StartsWithNoCase(Mask, M, "DY")) {
+        } else if (Cs_AsciiStartsWithNoCase(Mask, M, "DY")) {
             Result += InMaskCase(DayNames[static_cast<size_t>(P.DayOfWeek)].substr(0, 3), Mask, M);
             M += 2;
-        } else if (StartsWithNoCase(Mask, M, "DD")) {
+        } else if (Cs_AsciiStartsWithNoCase(Mask, M, "DD")) {
             Result += Number(P.Day, 2);
             M += 2;
-        } else if (StartsWithNoCase(Mask, M, "D")) {
+        } else if (Cs_AsciiStartsWithNoCase(Mask, M, "D")) {
             Result += std::to_string(P.DayOfWeek + 1);
             M += 1;
-        } else if (StartsWithNoCase(Mask, M, "HH24")) {
+        } else if (Cs_AsciiStartsWithNoCase(Mask, M, "HH24")) {
             Result += Number(P.Hour, 2);
             M += 4;
-        } else if (StartsWithNoCase(Mask, M, "HH12") || StartsWithNoCase(Mask, M, "HH")) {
+        } else if (Cs_AsciiStartsWithNoCase(Mask, M, "HH12") || Cs_AsciiStartsWithNoCase(Mask, M, "HH")) {
             Result += Number(P.Hour % 12 == 0 ? 12 : P.Hour % 12, 2);
-            M += StartsWithNoCase(Mask, M, "HH12") ? 4 : 2;
-        } else if (StartsWithNoCase(Mask, M, "SS")) {
+            M += Cs_AsciiStartsWithNoCase(Mask, M, "HH12") ? 4 : 2;
+        } else if (Cs_AsciiStartsWithNoCase(Mask, M, "SS")) {
             Result += Number(P.Second, 2);
             M += 2;
-        } else if (StartsWithNoCase(Mask, M, "AM") || StartsWithNoCase(Mask, M, "PM")) {
+        } else if (Cs_AsciiStartsWithNoCase(Mask, M, "AM") || Cs_AsciiStartsWithNoCase(Mask, M, "PM")) {
             Result += InMaskCase(P.Hour < 12 ? "AM" : "PM", Mask, M);
             M += 2;
-        } else if (StartsWithNoCase(Mask, M, "Q")) {
+        } else if (Cs_AsciiStartsWithNoCase(Mask, M, "Q")) {
             Result += std::to_string((P.Month - 1) / 3 + 1);
             M += 1;
         } else if (!std::isalnum(C)) {
@@ -615,8 +607,7 @@ bool Ora_DateToChar(std::string_view Date, std::string_view Mask, std::string& R
 
 bool Ora_NumberToChar(double Value, std::string_view Mask, std::string& Result, std::string& Error)
 {
-    std::string M;
-    for (char C : Mask) M += static_cast<char>(std::toupper(static_cast<unsigned char>(C)));
+    std::string M = Cs_AsciiUpper(Mask);
     bool Fill = true;
     if (M.rfind("FM", 0) == 0) {
         Fill = false;

@@ -1,5 +1,6 @@
 #include "sqlite_rewrite.h"
 
+#include "cs_ascii.h"
 #include "db_error.h"
 #include "sql_lexer.h"
 
@@ -9,26 +10,11 @@
 
 namespace {
 
-bool ContainsNoCase(std::string_view Text, std::string_view Upper)
-{
-    if (Upper.size() > Text.size()) return false;
-    for (size_t I = 0; I + Upper.size() <= Text.size(); ++I) {
-        size_t K = 0;
-        while (K < Upper.size() && std::toupper(static_cast<unsigned char>(Text[I + K])) == Upper[K]) ++K;
-        if (K == Upper.size()) return true;
-    }
-    return false;
-}
-
 bool IsNameToken(const TSqlToken& T) { return T.Kind == TSqlTokenKind::Word || T.Kind == TSqlTokenKind::QuotedName; }
 
 std::string FoldName(const TSqlToken& T)
 {
-    std::string Name = Sql_NameOf(T);
-    if (T.Kind == TSqlTokenKind::Word)
-        for (char& C : Name)
-            if (C >= 'a' && C <= 'z') C = static_cast<char>(C - 'a' + 'A');
-    return Name;
+    return T.Kind == TSqlTokenKind::Word ? Cs_AsciiUpper(Sql_NameOf(T)) : Sql_NameOf(T);
 }
 
 std::string Literal(const std::string& Text)
@@ -81,8 +67,8 @@ bool EndsOperand(const TSqlToken& T)
 
 std::string RewriteWords(std::string_view Sql)
 {
-    if (!ContainsNoCase(Sql, "SYSDATE") && Sql.find(':') == std::string_view::npos && Sql.find('?') == std::string_view::npos
-        && !ContainsNoCase(Sql, "VAL") && !ContainsNoCase(Sql, "DATE") && Sql.find('/') == std::string_view::npos)
+    if (!Cs_AsciiContainsNoCase(Sql, "SYSDATE") && Sql.find(':') == std::string_view::npos && Sql.find('?') == std::string_view::npos
+        && !Cs_AsciiContainsNoCase(Sql, "VAL") && !Cs_AsciiContainsNoCase(Sql, "DATE") && Sql.find('/') == std::string_view::npos)
         return std::string(Sql);
     const TSqlTokens Lexed = Sql_Tokenize(Sql);
     const std::vector<TSqlToken>& T = Lexed.Tokens;
@@ -403,19 +389,11 @@ bool RewriteOneConcat(std::string& Sql, size_t& From)
 bool MayHaveDateSum(std::string_view Sql)
 {
     return (Sql.find('+') != std::string_view::npos || Sql.find('-') != std::string_view::npos)
-        && (ContainsNoCase(Sql, "SYSDATE") || ContainsNoCase(Sql, "TO_DATE") || ContainsNoCase(Sql, "ADD_MONTHS")
-            || ContainsNoCase(Sql, "LAST_DAY") || ContainsNoCase(Sql, "NEXT_DAY"));
+        && (Cs_AsciiContainsNoCase(Sql, "SYSDATE") || Cs_AsciiContainsNoCase(Sql, "TO_DATE") || Cs_AsciiContainsNoCase(Sql, "ADD_MONTHS")
+            || Cs_AsciiContainsNoCase(Sql, "LAST_DAY") || Cs_AsciiContainsNoCase(Sql, "NEXT_DAY"));
 }
 
 // ---- Column names ------------------------------------------------------------------------------
-
-std::string Trimmed(std::string_view S)
-{
-    size_t B = 0, E = S.size();
-    while (B < E && std::isspace(static_cast<unsigned char>(S[B]))) ++B;
-    while (E > B && std::isspace(static_cast<unsigned char>(S[E - 1]))) --E;
-    return std::string(S.substr(B, E - B));
-}
 
 std::string OracleSpelling(std::string_view Name, int Depth);
 
@@ -469,7 +447,7 @@ std::string OracleSpelling(std::string_view Name, int Depth)
         I = E.MatchOf(I + 1);
     }
     Out.append(Name.substr(Copied));
-    return Trimmed(Out);
+    return std::string(Cs_AsciiTrim(Out));
 }
 
 } // namespace
@@ -494,6 +472,6 @@ std::string Sqlite_OracleColumnName(std::string_view Name)
 {
     std::string Result(Name);
     for (size_t At = Result.find("* 1.0 /"); At != std::string::npos; At = Result.find("* 1.0 /", At)) Result.replace(At, 7, "/");
-    if (!ContainsNoCase(Result, "TBLMNT_") && !ContainsNoCase(Result, "SYSDATE()")) return Result;
+    if (!Cs_AsciiContainsNoCase(Result, "TBLMNT_") && !Cs_AsciiContainsNoCase(Result, "SYSDATE()")) return Result;
     return OracleSpelling(Result, 0);
 }

@@ -1,5 +1,6 @@
 #include "sqlite_session.h"
 
+#include "cs_ascii.h"
 #include "db_values.h"
 #include "sqlite_catalog.h"
 #include "sqlite_comment.h"
@@ -19,22 +20,6 @@
 #include <sys/stat.h>
 
 namespace {
-
-bool ContainsNoCase(std::string_view Text, std::string_view Upper)
-{
-    if (Upper.size() > Text.size()) return false;
-    for (size_t I = 0; I + Upper.size() <= Text.size(); ++I) {
-        size_t K = 0;
-        while (K < Upper.size() && std::toupper(static_cast<unsigned char>(Text[I + K])) == Upper[K]) ++K;
-        if (K == Upper.size()) return true;
-    }
-    return false;
-}
-
-bool StartsWithNoCase(std::string_view Text, std::string_view Upper)
-{
-    return Text.size() >= Upper.size() && ContainsNoCase(Text.substr(0, Upper.size()), Upper);
-}
 
 // The open database file of one session, with the wait for other processes'
 // locks that the engine calls back into.
@@ -286,7 +271,7 @@ const TOriginTable& TSqliteCursor::OriginOf(const char* Schema, const char* Tabl
     Kind.BindText(1, Found.Table);
     if (Kind.Step()) {
         const std::string Sql = Kind.Text(0);
-        Found.Writable = !StartsWithNoCase(Sql, "CREATE VIRTUAL") && !StartsWithNoCase(Found.Table, "SQLITE_");
+        Found.Writable = !Cs_AsciiStartsWithNoCase(Sql, 0, "CREATE VIRTUAL") && !Cs_AsciiStartsWithNoCase(Found.Table, 0, "SQLITE_");
     }
     TSqliteStatement Rowid(Db, "SELECT 1 FROM pragma_table_info(?1, ?2) WHERE name = 'rowid'");
     Rowid.BindText(1, Found.Table);
@@ -481,7 +466,7 @@ int BusyTimeoutOf(const TConnectionParams& Params)
 void UseWriteAheadLog(TSqliteFile& File)
 {
     TSqliteStatement Mode(File.Db, "PRAGMA journal_mode");
-    if (Mode.Step() && StartsWithNoCase(Mode.Text(0), "WAL")) return;
+    if (Mode.Step() && Cs_AsciiStartsWithNoCase(Mode.Text(0), 0, "WAL")) return;
     Mode.Reset();
     const int Patience = File.Wait.TimeoutMs;
     File.Wait.TimeoutMs = 0;

@@ -220,16 +220,6 @@ std::vector<TKeyColumn> ReadKeyColumns(TDdlReader& R)
     return Columns;
 }
 
-std::vector<std::string> ReadNameList(TDdlReader& R)
-{
-    R.ExpectSymbol("(", DdlOraText::MissingLeftParenthesis);
-    std::vector<std::string> Names;
-    do Names.push_back(R.TakeName());
-    while (R.TakeSymbol(","));
-    R.ExpectSymbol(")", DdlOraText::MissingRightParenthesis);
-    return Names;
-}
-
 // SQLite's "ON CONFLICT algorithm" (files of other programs).
 void ReadConflict(TDdlReader& R, TConstraintDef& C)
 {
@@ -257,7 +247,7 @@ void ReadReferences(TDdlReader& R, TConstraintDef& C)
     const TDdlName Parent = R.TakeQualifiedName(DdlOraText::InvalidTableName);
     C.RefSchema = Parent.Schema;
     C.RefTable = Parent.Name;
-    if (R.IsSymbol("(")) C.RefColumns = ReadNameList(R);
+    if (R.IsSymbol("(")) C.RefColumns = R.TakeNameList();
     while (!R.AtEnd()) {
         if (R.IsWord("ON") && (R.IsWord("DELETE", 1) || R.IsWord("UPDATE", 1))) {
             const bool Delete = R.IsWord("DELETE", 1);
@@ -325,7 +315,7 @@ TConstraintDef ReadConstraintBody(TDdlReader& R, bool Inline, const std::string&
         C.Check = ReadCheck(R);
     } else if (!Inline && R.TakeWords({"FOREIGN", "KEY"})) {
         C.Kind = TConstraintKind::Foreign;
-        for (std::string& Name : ReadNameList(R)) C.Columns.push_back({std::move(Name), false});
+        for (std::string& Name : R.TakeNameList()) C.Columns.push_back({std::move(Name), false});
         ReadReferences(R, C);
     } else if (Inline && R.IsWord("REFERENCES")) {
         C.Kind = TConstraintKind::Foreign;
@@ -696,7 +686,7 @@ TConstraintDef Sqlite_ReadConstraintClause(std::string_view Clause)
         C.Name = R.TakeName();
         R.Pos += 2;
         C.Kind = TConstraintKind::NotNull;
-        C.Columns.push_back({ReadNameList(R).at(0), false});
+        C.Columns.push_back({R.TakeNameList().at(0), false});
         return C;
     }
     TConstraintDef C = Sqlite_ReadTableConstraint(R);
