@@ -18,30 +18,6 @@
 
 namespace {
 
-bool ValidUtf8(const std::string& S)
-{
-    for (size_t I = 0; I < S.size();) {
-        const unsigned char B = static_cast<unsigned char>(S[I]);
-        size_t N = 1;
-        uint32_t Code = B, Min = 0;
-        if (B >= 0x80) {
-            if (B >= 0xC2 && B <= 0xDF) N = 2, Code = B & 0x1F, Min = 0x80;
-            else if (B >= 0xE0 && B <= 0xEF) N = 3, Code = B & 0x0F, Min = 0x800;
-            else if (B >= 0xF0 && B <= 0xF4) N = 4, Code = B & 0x07, Min = 0x10000;
-            else return false;
-            if (I + N > S.size()) return false;
-            for (size_t K = 1; K < N; ++K) {
-                const unsigned char C = static_cast<unsigned char>(S[I + K]);
-                if ((C & 0xC0) != 0x80) return false;
-                Code = (Code << 6) | (C & 0x3F);
-            }
-            if (Code < Min || Code > 0x10FFFF || (Code >= 0xD800 && Code <= 0xDFFF)) return false;
-        }
-        I += N;
-    }
-    return true;
-}
-
 // The script's lines joined by LF, as the reader sees them (a CR before each
 // line end dropped).
 std::string AsRead(std::string_view Text, int& Lines)
@@ -74,7 +50,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
 
     bool ShiftJis = false;
     const std::string Text = Db_ScriptToUtf8(Bytes, ShiftJis);
-    FUZZ_CHECK(ValidUtf8(Text));
+    FUZZ_CHECK(fuzz::ValidUtf8(Text));
     if (!ShiftJis) {
         const bool Bom = Bytes.compare(0, 3, "\xEF\xBB\xBF") == 0;
         FUZZ_CHECK(Text == (Bom ? Bytes.substr(3) : Bytes));

@@ -23,30 +23,6 @@ fuzz::TScratchFile& File()
     return F;
 }
 
-bool ValidUtf8(const std::string& S)
-{
-    for (size_t I = 0; I < S.size();) {
-        const unsigned char B = static_cast<unsigned char>(S[I]);
-        size_t N = 1;
-        uint32_t Code = B, Min = 0;
-        if (B >= 0x80) {
-            if (B >= 0xC2 && B <= 0xDF) N = 2, Code = B & 0x1F, Min = 0x80;
-            else if (B >= 0xE0 && B <= 0xEF) N = 3, Code = B & 0x0F, Min = 0x800;
-            else if (B >= 0xF0 && B <= 0xF4) N = 4, Code = B & 0x07, Min = 0x10000;
-            else return false;
-            if (I + N > S.size()) return false;
-            for (size_t K = 1; K < N; ++K) {
-                const unsigned char C = static_cast<unsigned char>(S[I + K]);
-                if ((C & 0xC0) != 0x80) return false;
-                Code = (Code << 6) | (C & 0x3F);
-            }
-            if (Code < Min || Code > 0x10FFFF || (Code >= 0xD800 && Code <= 0xDFFF)) return false;
-        }
-        I += N;
-    }
-    return true;
-}
-
 // The line ends of Bytes (CR LF, LF or CR), all alike?
 bool UniformLineEnds(const std::string& Bytes)
 {
@@ -91,7 +67,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
 
     TTextFileContent Content;
     FUZZ_CHECK(ReadTextFile(File().Path, Content, Error));
-    FUZZ_CHECK(ValidUtf8(Content.Text));
+    FUZZ_CHECK(fuzz::ValidUtf8(Content.Text));
     const std::vector<std::string> Lines = EditorLines(Content.Text);
     const bool Bom = Content.Form.Bom;
     FUZZ_CHECK(!Bom || Bytes.compare(0, 3, "\xEF\xBB\xBF") == 0);

@@ -36,6 +36,31 @@ inline void Show(const char* Label, const std::string& Text)
     std::fprintf(stderr, "\" (%zu bytes)\n", Text.size());
 }
 
+// Whether S is well-formed UTF-8 (no overlong forms, no surrogates).
+inline bool ValidUtf8(const std::string& S)
+{
+    for (size_t I = 0; I < S.size();) {
+        const unsigned char B = static_cast<unsigned char>(S[I]);
+        size_t N = 1;
+        uint32_t Code = B, Min = 0;
+        if (B >= 0x80) {
+            if (B >= 0xC2 && B <= 0xDF) N = 2, Code = B & 0x1F, Min = 0x80;
+            else if (B >= 0xE0 && B <= 0xEF) N = 3, Code = B & 0x0F, Min = 0x800;
+            else if (B >= 0xF0 && B <= 0xF4) N = 4, Code = B & 0x07, Min = 0x10000;
+            else return false;
+            if (I + N > S.size()) return false;
+            for (size_t K = 1; K < N; ++K) {
+                const unsigned char C = static_cast<unsigned char>(S[I + K]);
+                if ((C & 0xC0) != 0x80) return false;
+                Code = (Code << 6) | (C & 0x3F);
+            }
+            if (Code < Min || Code > 0x10FFFF || (Code >= 0xD800 && Code <= 0xDFFF)) return false;
+        }
+        I += N;
+    }
+    return true;
+}
+
 // True when a text, walked from its first byte as the text routines walk it,
 // does not end inside a double-byte character (its last lead byte has a byte
 // after it).

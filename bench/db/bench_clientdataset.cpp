@@ -83,8 +83,15 @@ std::string UpdateStatement(const TClientDataSet& Grid, int Row, int Biko, const
 
 int main(int argc, char** argv)
 {
+    if (argc == 4 && std::string(argv[1]) == "create") {
+        // The demo table with the cheapest password check, so that the
+        // runs measure the data set rather than the login.
+        Bench_CreateDemo(argv[2], Bench_User(), std::atoll(argv[3]));
+        return 0;
+    }
     if (argc != 3) {
-        std::fprintf(stderr, "usage: bench_clientdataset first50|fetchall|edits|script FILE\n");
+        std::fprintf(stderr, "usage: bench_clientdataset first50|fetchall|edits|script FILE\n"
+                             "       bench_clientdataset create FILE ROWS\n");
         return 2;
     }
     const std::string Mode = argv[1];

@@ -7,9 +7,11 @@
 #   TBLMNT_PASSWORD=... bench/db/run_clientdataset_bench.sh [FILE] [RUNS]
 #
 # FILE defaults to $TMPDIR/tblmnt_clientdataset_bench.db and is created with
-# "tblmnt --create-demo FILE --rows 1000000" when it does not exist (user demo,
-# password TBLMNT_PASSWORD). Build first:
-#   cmake --build build --target tblmnt bench_clientdataset
+# "bench_clientdataset create FILE 1000000" when it does not exist: the demo
+# database with the cheapest password check (user demo, password
+# TBLMNT_PASSWORD), so that connecting costs what it costs the shell. Build
+# first:
+#   cmake --build build --target bench_clientdataset
 set -euo pipefail
 
 Root=$(cd "$(dirname "$0")/../.." && pwd)
@@ -21,7 +23,7 @@ Runs=${2:-5}
 export TBLMNT_PASSWORD
 
 if [ ! -e "$File" ]; then
-    "$Build/src/app/tblmnt" --create-demo "$File" --rows 1000000
+    "$Bench" create "$File" 1000000
 fi
 Script=$(mktemp)
 Times=$(mktemp)
