@@ -9,31 +9,13 @@
 #include <cstdio>
 #include <cstdlib>
 
-namespace {
-
-bool IsDigit(char C) { return C >= '0' && C <= '9'; }
-
-// A plain decimal: optional sign, digits, optional point and digits.
-bool IsPlainDecimal(std::string_view Text)
-{
-    size_t P = 0;
-    if (P < Text.size() && (Text[P] == '-' || Text[P] == '+')) ++P;
-    bool Digits = false, Point = false;
-    for (; P < Text.size(); ++P) {
-        if (IsDigit(Text[P])) Digits = true;
-        else if (Text[P] == '.' && !Point) Point = true;
-        else return false;
-    }
-    return Digits;
-}
-
-} // namespace
-
 std::string FixedDecimalText(std::string_view Number, int Decimals, std::string_view DecimalSeparator)
 {
     if (Decimals < 0) Decimals = 0;
-    if (!IsPlainDecimal(Number)) {
-        // An exponent form (or Inf): only a double can carry it.
+    TDecimalDigits D;
+    if (!ReadDecimalDigits(Number, D)) {
+        // Inf, or an exponent beyond what digits are kept for: only a double
+        // can carry it.
         const double Value = std::strtod(std::string(Number).c_str(), nullptr);
         const int Needed = std::snprintf(nullptr, 0, "%.*f", Decimals, Value);
         std::string Text(static_cast<size_t>(Needed > 0 ? Needed : 0), '\0');
@@ -42,8 +24,6 @@ std::string FixedDecimalText(std::string_view Number, int Decimals, std::string_
         if (Point != std::string::npos) Text.replace(Point, 1, DecimalSeparator);
         return Text;
     }
-    TDecimalDigits D;
-    ReadDecimalDigits(Number, D);   // a plain decimal always reads
     RoundDecimalDigits(D, Decimals);
     std::string Text = D.Negative ? "-" : "";
     Text += D.Int.empty() ? std::string_view("0") : std::string_view(D.Int);

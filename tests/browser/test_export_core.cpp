@@ -253,9 +253,13 @@ TEST(ValueText, CurrencyAmountsWithFixedDecimals)
         {"007.1", 1, ".", "7.1"},
         // Digits beyond what a double holds are rounded as digits.
         {"12345678901234567890.125", 2, ".", "12345678901234567890.13"},
-        // Exponent forms go through a double.
+        // Exponent forms are rounded as digits too, as the grid rounds them:
+        // 1.25 rounds up, where a double's printing would give 1.2.
         {"2.5E+3", 1, ".", "2500.0"},
         {"1.5E-8", 2, ".", "0.00"},
+        {"1.25E+0", 1, ".", "1.3"},
+        {"-4.5e-1", 0, ".", "0"},
+        {"125E-2", 1, ",", "1,3"},
     };
     for (const auto& C : Cases) EXPECT_EQ(FixedDecimalText(C.Number, C.Decimals, C.Separator), C.Text) << C.Number;
 }
