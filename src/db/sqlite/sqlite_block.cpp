@@ -118,7 +118,8 @@ public:
                 if (sqlite3_get_autocommit(Db)) ReopenSavepoints();
             }
         } catch (const EDatabaseError&) {
-            sqlite3_exec(Db, ("ROLLBACK TO " + Name(Level) + "; RELEASE " + Name(Level)).c_str(), nullptr, nullptr, nullptr);
+            Sqlite_ExecQuietly(Db, "ROLLBACK TO " + Name(Level));
+            Sqlite_ExecQuietly(Db, "RELEASE " + Name(Level));
             Depth = Level;
             // A statement that committed before it failed took the outer
             // savepoints with it.

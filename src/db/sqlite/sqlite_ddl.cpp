@@ -227,7 +227,7 @@ std::unique_ptr<TDbCursor> PrepareCreateView(sqlite3* Db, const std::string& Own
         }
         const std::string Probe = "SELECT * FROM main." + Ddl_Quote(V.Name) + " LIMIT 0";
         sqlite3_stmt* Stmt = nullptr;
-        const int Rc = sqlite3_prepare_v2(Db, Probe.c_str(), -1, &Stmt, nullptr);
+        const int Rc = Sqlite_PrepareOne(Db, Probe, &Stmt);
         sqlite3_finalize(Stmt);
         // FORCE makes the view even when its query does not work yet.
         if (Rc != SQLITE_OK && !V.Force) RaiseViewError(sqlite3_errmsg(Db));

@@ -203,8 +203,8 @@ bool HasSequences(sqlite3* Db)
 {
     sqlite3_stmt* Find = nullptr;
     bool Found = false;
-    if (sqlite3_prepare_v2(Db, "SELECT 1 FROM main.sqlite_schema WHERE type = 'table' AND name = 'TBLMNT$SEQUENCES'", -1,
-                           &Find, nullptr) == SQLITE_OK)
+    if (Sqlite_PrepareOne(Db, "SELECT 1 FROM main.sqlite_schema WHERE type = 'table' AND name = 'TBLMNT$SEQUENCES'", &Find)
+        == SQLITE_OK)
         Found = sqlite3_step(Find) == SQLITE_ROW;
     sqlite3_finalize(Find);
     return Found;
@@ -222,7 +222,7 @@ int Filter(sqlite3_vtab_cursor* Base, int IdxNum, const char*, int Argc, sqlite3
     const std::string& Query = !Data.Table->QueryWithSequences.empty() && HasSequences(Vtab->Db)
                                  ? Data.Table->QueryWithSequences
                                  : Data.Table->Query;
-    const int Rc = sqlite3_prepare_v2(Vtab->Db, Query.c_str(), -1, &Prepared, nullptr);
+    const int Rc = Sqlite_PrepareOne(Vtab->Db, Query, &Prepared);
     Cursor->Statement = TSqliteStatement(Vtab->Db, Prepared);
     if (Rc != SQLITE_OK) return SetError(Base->pVtab, Vtab->Db);
     int Arg = 0;
@@ -287,6 +287,6 @@ void Sqlite_InstallDictionary(sqlite3* Db, const std::string& Owner)
     Register(Db, SequencesTable().Name, SequencesTable(), Owner, true);
     Sqlite_InstallConstraintViews(Db, Owner);
     Register(Db, "TBLMNT_ALL_OBJECTS", AllObjectsTable(), Owner, false);
-    Sqlite_Exec(Db, "ATTACH DATABASE ':memory:' AS SYS;"
-                    "CREATE VIRTUAL TABLE SYS.ALL_OBJECTS USING TBLMNT_ALL_OBJECTS;");
+    Sqlite_Exec(Db, "ATTACH DATABASE ':memory:' AS SYS");
+    Sqlite_Exec(Db, "CREATE VIRTUAL TABLE SYS.ALL_OBJECTS USING TBLMNT_ALL_OBJECTS");
 }

@@ -76,9 +76,3 @@ void Sqlite_Raise(sqlite3* Db, int Rc)
     throw EDatabaseError("The database file is locked by another process; the engine refused at once without waiting ("
                          + Text + ")." + NotDone);
 }
-
-void Sqlite_Exec(sqlite3* Db, const char* Sql)
-{
-    const int Rc = sqlite3_exec(Db, Sql, nullptr, nullptr, nullptr);
-    if (Rc != SQLITE_OK) Sqlite_Raise(Db, Rc);
-}

@@ -3,6 +3,8 @@
 // statement waited at all.
 #pragma once
 
+#include "sqlite_statement.h"
+
 #include <chrono>
 
 struct sqlite3;
@@ -26,5 +28,3 @@ void Sqlite_WaitWhenBusy(sqlite3* Db, TSqliteBusyWait& Wait, int TimeoutMs);
 // session still reading an older state of the file, or the file being
 // recovered).
 [[noreturn]] void Sqlite_Raise(sqlite3* Db, int Rc);
-// Runs SQL text without results; raises on failure.
-void Sqlite_Exec(sqlite3* Db, const char* Sql);

@@ -40,11 +40,10 @@ std::string Sqlite_HashPassword(const std::string& Password, TPasswordCost Cost)
 void Sqlite_CreateCatalog(sqlite3* Db, const std::string& User, const std::string& Password, TPasswordCost Cost)
 {
     const std::string Hash = Sqlite_HashPassword(Password, Cost);
-    Sqlite_Exec(Db,
-                "CREATE TABLE \"TBLMNT$OWNER\" (USER_NAME TEXT NOT NULL, PASSWORD_HASH TEXT NOT NULL,"
-                " CREATED TEXT NOT NULL, FORMAT_VERSION INTEGER NOT NULL);"
-                "CREATE TABLE \"TBLMNT$COMMENTS\" (TABLE_NAME TEXT NOT NULL, COLUMN_NAME TEXT NOT NULL,"
-                " COMMENTS TEXT, PRIMARY KEY (TABLE_NAME, COLUMN_NAME)) WITHOUT ROWID;");
+    Sqlite_Exec(Db, "CREATE TABLE \"TBLMNT$OWNER\" (USER_NAME TEXT NOT NULL, PASSWORD_HASH TEXT NOT NULL,"
+                    " CREATED TEXT NOT NULL, FORMAT_VERSION INTEGER NOT NULL)");
+    Sqlite_Exec(Db, "CREATE TABLE \"TBLMNT$COMMENTS\" (TABLE_NAME TEXT NOT NULL, COLUMN_NAME TEXT NOT NULL,"
+                    " COMMENTS TEXT, PRIMARY KEY (TABLE_NAME, COLUMN_NAME)) WITHOUT ROWID");
     TSqliteStatement Insert(Db, "INSERT INTO \"TBLMNT$OWNER\" (USER_NAME, PASSWORD_HASH, CREATED, FORMAT_VERSION)"
                                 " VALUES (?1, ?2, ?3, ?4)");
     Insert.BindText(1, Sqlite_NormalizeUser(User));
@@ -58,7 +57,7 @@ std::string Sqlite_CheckLogin(sqlite3* Db, const std::string& Path, const std::s
 {
     EnsureSodium();
     sqlite3_stmt* Prepared = nullptr;
-    int Rc = sqlite3_prepare_v2(Db, "SELECT USER_NAME, PASSWORD_HASH FROM main.\"TBLMNT$OWNER\"", -1, &Prepared, nullptr);
+    int Rc = Sqlite_PrepareOne(Db, "SELECT USER_NAME, PASSWORD_HASH FROM main.\"TBLMNT$OWNER\"", &Prepared);
     // Prepared here rather than by the statement's own constructor: a
     // missing owner table is told apart from other failures.
     TSqliteStatement Read(Db, Prepared);

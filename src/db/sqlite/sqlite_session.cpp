@@ -329,14 +329,9 @@ public:
             return Own;
 
         const std::string Text = Sqlite_RewriteOracleWords(Sql);
-        const char* Tail = nullptr;
-        TSqliteStatement Statement(Db, Text, &Tail);
+        // Refuses a text that holds a second statement.
+        TSqliteStatement Statement(Db, Text);
         if (!Statement) throw EDatabaseError(Tokens.Unterminated ? DbOraText::QuotedNotTerminated : DbOraText::InvalidStatement);
-        // One statement per text: a second one would otherwise be dropped
-        // without a word.
-        const std::string_view Rest(Tail, static_cast<size_t>(Text.data() + Text.size() - Tail));
-        for (const TSqlToken& T : Sql_Tokenize(Rest).Tokens)
-            if (!Sql_IsSymbol(T, ";")) throw EDatabaseError(DbOraText::NotProperlyEnded);
         return std::make_unique<TSqliteCursor>(Db, std::move(Statement));
     }
 
@@ -470,7 +465,7 @@ void UseWriteAheadLog(TSqliteFile& File)
     Mode.Reset();
     const int Patience = File.Wait.TimeoutMs;
     File.Wait.TimeoutMs = 0;
-    sqlite3_exec(File.Db, "PRAGMA journal_mode = WAL", nullptr, nullptr, nullptr);
+    Sqlite_ExecQuietly(File.Db, "PRAGMA journal_mode = WAL");
     File.Wait.TimeoutMs = Patience;
 }
 

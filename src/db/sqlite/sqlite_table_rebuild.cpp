@@ -24,7 +24,7 @@ bool ForeignKeysOn(sqlite3* Db)
 class TLegacyRename {
 public:
     explicit TLegacyRename(sqlite3* Db) : Db(Db) { Sqlite_Exec(Db, "PRAGMA legacy_alter_table = ON"); }
-    ~TLegacyRename() { sqlite3_exec(Db, "PRAGMA legacy_alter_table = OFF", nullptr, nullptr, nullptr); }
+    ~TLegacyRename() { Sqlite_ExecQuietly(Db, "PRAGMA legacy_alter_table = OFF"); }
     TLegacyRename(const TLegacyRename&) = delete;
     TLegacyRename& operator=(const TLegacyRename&) = delete;
 
@@ -144,7 +144,7 @@ TDdlTransaction::TDdlTransaction(sqlite3* Db, bool Rebuilds) : Db(Db), Rebuilds(
     try {
         Sqlite_Exec(Db, "BEGIN IMMEDIATE");
     } catch (...) {
-        if (ForeignKeysWereOn) sqlite3_exec(Db, "PRAGMA foreign_keys = ON", nullptr, nullptr, nullptr);
+        if (ForeignKeysWereOn) Sqlite_ExecQuietly(Db, "PRAGMA foreign_keys = ON");
         throw;
     }
     Open = true;
@@ -165,22 +165,23 @@ void TDdlTransaction::Finish(bool Keep)
             Sqlite_Exec(Db, "RELEASE TBLMNT_DDL");
             return;
         }
-        sqlite3_exec(Db, "ROLLBACK TO TBLMNT_DDL; RELEASE TBLMNT_DDL", nullptr, nullptr, nullptr);
+        Sqlite_ExecQuietly(Db, "ROLLBACK TO TBLMNT_DDL");
+        Sqlite_ExecQuietly(Db, "RELEASE TBLMNT_DDL");
         return;
     }
     auto RestoreForeignKeys = [this] {
-        if (ForeignKeysWereOn) sqlite3_exec(Db, "PRAGMA foreign_keys = ON", nullptr, nullptr, nullptr);
+        if (ForeignKeysWereOn) Sqlite_ExecQuietly(Db, "PRAGMA foreign_keys = ON");
     };
     if (Keep) {
         try {
             Sqlite_Exec(Db, "COMMIT");
         } catch (...) {
-            sqlite3_exec(Db, "ROLLBACK", nullptr, nullptr, nullptr);
+            Sqlite_ExecQuietly(Db, "ROLLBACK");
             RestoreForeignKeys();
             throw;
         }
     } else if (sqlite3_get_autocommit(Db) == 0) {
-        sqlite3_exec(Db, "ROLLBACK", nullptr, nullptr, nullptr);
+        Sqlite_ExecQuietly(Db, "ROLLBACK");
     }
     RestoreForeignKeys();
 }
@@ -227,7 +228,7 @@ std::vector<std::string> Sqlite_BrokenViews(sqlite3* Db, std::string* FirstWhy)
     for (const std::string& View : Views) {
         const std::string Sql = "SELECT * FROM main." + Quoted(View) + " LIMIT 0";
         sqlite3_stmt* Stmt = nullptr;
-        const int Rc = sqlite3_prepare_v2(Db, Sql.c_str(), -1, &Stmt, nullptr);
+        const int Rc = Sqlite_PrepareOne(Db, Sql, &Stmt);
         if (Rc != SQLITE_OK && FirstWhy && Broken.empty()) *FirstWhy = sqlite3_errmsg(Db);
         sqlite3_finalize(Stmt);
         if (Rc != SQLITE_OK) Broken.push_back(View);
