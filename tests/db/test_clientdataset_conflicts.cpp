@@ -167,7 +167,7 @@ TEST_F(ClientDataSetTest, RefusedRowsAreReportedWithTheEnginesTextWhileTheOthers
     ASSERT_EQ(Reconciled.size(), 2u);
     EXPECT_TRUE(Has(Reconciled[0].Message, "NOT NULL constraint failed: T.NAME"));
     EXPECT_EQ(Reconciled[0].Context, "更新: 表 T の行 (K=1)");
-    EXPECT_TRUE(Has(Reconciled[1].Message, "UNIQUE constraint failed: T.K"));
+    EXPECT_TRUE(Has(Reconciled[1].Message, "ORA-00001: unique constraint (SCOTT.PK_T) violated"));
     EXPECT_EQ(Reconciled[1].Context, "追加: 表 T の行 (K=5)");
     EXPECT_EQ(Other.Text("SELECT group_concat(NAME, ',') FROM (SELECT NAME FROM T ORDER BY K)"), "row 1,two,row 3,four,row 5");
     EXPECT_EQ(Grid.ChangeCount(), 2);

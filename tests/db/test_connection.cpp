@@ -136,7 +136,7 @@ TEST_F(ConnectionModule, SecondConnectClosesTheFirstEvenWhenItFails)
     ASSERT_TRUE(Module->DbExConnect("sqlite:" + Other, "adams", "secret"));
     EXPECT_FALSE(Cs_QueryOpenDbEx(Q, "SELECT A FROM ONLY_IN_MAIN"));
     ASSERT_EQ(Messages.Messages.size(), 2u);
-    EXPECT_EQ(Messages.Messages[1].Text, Sjis("*E:Cs_QueryOpenDbExでエラー発生\r\nno such table: ONLY_IN_MAIN"));
+    EXPECT_EQ(Messages.Messages[1].Text, Sjis("*E:Cs_QueryOpenDbExでエラー発生\r\nORA-00942: table or view does not exist (no such table: ONLY_IN_MAIN)"));
 }
 
 TEST_F(ConnectionModule, DisconnectWhenNotConnectedIsQuietSuccess)

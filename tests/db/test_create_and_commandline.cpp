@@ -134,7 +134,8 @@ TEST_F(DemoDatabase, HasForeignKeysAndASequenceThatGoesOn)
     TMessageRecorder Messages;
     EXPECT_FALSE(Cs_QueryExecDbEx(Query, "DELETE FROM SHOHIN"));
     ASSERT_EQ(Messages.Messages.size(), 1u);
-    EXPECT_EQ(Cs_SjisToUtf8(Messages.Messages[0].Text), "*E:Cs_QueryExecDbExでエラー発生\r\nFOREIGN KEY constraint failed");
+    EXPECT_EQ(Cs_SjisToUtf8(Messages.Messages[0].Text), "*E:Cs_QueryExecDbExでエラー発生\r\nORA-02292: integrity constraint (DEMO.FK_JUCHU_MEISAI_SHOHIN) violated - child record found"
+              " (FOREIGN KEY constraint failed)");
 }
 
 TEST(DemoRows, DefaultsToTenThousandAndRefusesNonsense)

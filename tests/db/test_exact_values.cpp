@@ -166,6 +166,9 @@ struct TParamCase {
     const char* Column;
     TParamValue Value;
     const char* Refusal;   // start of the engine's text, or null when accepted
+    // The embedded engine takes a date of another program's form back (it
+    // finds the row that holds it); Oracle never gives one.
+    bool EmbeddedTakes = false;
 };
 
 class TypedParams : public ExactValuesFixture, public ::testing::WithParamInterface<std::tuple<TDriverKind, TParamCase>> {
@@ -176,7 +179,7 @@ protected:
 TEST_P(TypedParams, AreCheckedAgainstTheirKind)
 {
     const TParamCase& C = std::get<1>(GetParam());
-    if (!C.Refusal) {
+    if (!C.Refusal || (C.EmbeddedTakes && Kind() == TDriverKind::Embedded)) {
         EXPECT_NO_THROW(RowsWhere(C.Column, C.Value));
         return;
     }
@@ -193,9 +196,10 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Combine(AllDrivers(), ::testing::Values(TParamCase{"NumberText", "ID", TParamValue::Number("abc"), "ORA-01722: invalid number"},
                       TParamCase{"NumberWithComma", "R", TParamValue::Number("0,3"), "ORA-01722: invalid number"},
                       TParamCase{"NumberDecimal", "R", TParamValue::Number(" 12.50 "), nullptr},
-                      TParamCase{"DateWithDashes", "D", TParamValue::Date("2025-06-02 13:45:07"), "ORA-01861"},
+                      TParamCase{"DateWithDashes", "D", TParamValue::Date("2025-06-02 13:45:07"), "ORA-01861", true},
                       TParamCase{"DateNoSuchDay", "D", TParamValue::Date("2025/02/29 00:00:00"), "ORA-01861"},
-                      TParamCase{"DateWithFraction", "D", TParamValue::Date("2025/06/02 13:45:07.5"), "ORA-01861"},
+                      TParamCase{"DateWithFraction", "D", TParamValue::Date("2025/06/02 13:45:07.5"), "ORA-01861", true},
+                      TParamCase{"DateThatIsNone", "D", TParamValue::Date("2025/06/02 25:00:00"), "ORA-01861"},
                       TParamCase{"TimestampNineDigits", "TS", TParamValue::Timestamp("2025/06/02 13:45:07.123456789"), nullptr},
                       TParamCase{"TimestampTenDigits", "TS", TParamValue::Timestamp("2025/06/02 13:45:07.1234567890"), "ORA-01861"},
                       TParamCase{"Bytes", "RW", TParamValue::Bytes(std::string("\x01\x02", 2)), nullptr})),

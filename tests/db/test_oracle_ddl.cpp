@@ -16,6 +16,12 @@ namespace {
 
 using TRows = std::vector<std::vector<std::string>>;
 
+::testing::AssertionResult Begins(const std::string& Text, const std::string& Prefix)
+{
+    if (Text.rfind(Prefix, 0) == 0) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "'" << Text << "' does not begin with '" << Prefix << "'";
+}
+
 class OracleDdl : public TDbTest {
 protected:
     void SetUp() override
@@ -189,15 +195,22 @@ TEST_F(OracleDdl, ConstraintsHoldAsInOracle)
     Run("CREATE TABLE BONUS (EMPNO NUMBER(4) REFERENCES EMP ON DELETE CASCADE, AMOUNT NUMBER)");
     Run("INSERT INTO BONUS VALUES (7566, 100)");
     const std::pair<const char*, const char*> Refused[] = {
-        {"INSERT INTO EMP VALUES (1, 'X', NULL, 10, 99)", "FOREIGN KEY constraint failed"},
-        {"DELETE FROM DEPT WHERE DEPTNO = 10", "FOREIGN KEY constraint failed"},
-        {"INSERT INTO DEPT VALUES (NULL, 'X', NULL)", "NOT NULL constraint failed: DEPT.DEPTNO"},
-        {"INSERT INTO DEPT VALUES (30, NULL, NULL)", "NOT NULL constraint failed: DEPT.DNAME"},
-        {"INSERT INTO EMP VALUES (2, 'X', NULL, -5, 10)", "CHECK constraint failed: CK_EMP_SAL"},
-        {"INSERT INTO EMP VALUES (7839, 'X', NULL, 1, 10)", "UNIQUE constraint failed: EMP.EMPNO"},
-        {"UPDATE EMP SET MGR = 1234 WHERE EMPNO = 7566", "FOREIGN KEY constraint failed"},
+        {"INSERT INTO EMP VALUES (1, 'X', NULL, 10, 99)", "ORA-02291: integrity constraint (SCOTT.FK_EMP_DEPT) violated - parent key not found"},
+        {"DELETE FROM DEPT WHERE DEPTNO = 10", "ORA-02292: integrity constraint (SCOTT.FK_EMP_DEPT) violated - child record found"},
+        {"INSERT INTO DEPT VALUES (NULL, 'X', NULL)", "ORA-01400: cannot insert NULL into (\"SCOTT\".\"DEPT\".\"DEPTNO\")"},
+        {"INSERT INTO DEPT VALUES (30, '', NULL)", "ORA-01400: cannot insert NULL into (\"SCOTT\".\"DEPT\".\"DNAME\")"},
+        {"UPDATE DEPT SET DNAME = NULL", "ORA-01407: cannot update (\"SCOTT\".\"DEPT\".\"DNAME\") to NULL"},
+        {"INSERT INTO EMP VALUES (2, 'X', NULL, -5, 10)", "ORA-02290: check constraint (SCOTT.CK_EMP_SAL) violated"},
+        {"INSERT INTO EMP VALUES (7839, 'X', NULL, 1, 10)", "ORA-00001: unique constraint (SCOTT.PK_EMP) violated"},
+        {"UPDATE EMP SET MGR = 1234 WHERE EMPNO = 7566", "ORA-02291: integrity constraint (SCOTT.FK_EMP_MGR) violated - parent key not found"},
+        {"DELETE FROM EMP WHERE EMPNO = 7839", "ORA-02292: integrity constraint (SCOTT.FK_EMP_MGR) violated - child record found"},
     };
-    for (const auto& [Sql, Message] : Refused) EXPECT_EQ(Error(Sql), Message) << Sql;
+    // Oracle's error with the constraint named, the engine's text kept after it.
+    for (const auto& [Sql, Message] : Refused) {
+        const std::string Got = Error(Sql);
+        EXPECT_EQ(Got.substr(0, std::string(Message).size()), Message) << Sql;
+        EXPECT_NE(Got.find(" constraint failed"), std::string::npos) << Got;
+    }
     // ON DELETE CASCADE takes the children along.
     Run("DELETE FROM EMP WHERE EMPNO = 7566");
     EXPECT_EQ(Value("SELECT COUNT(*) FROM BONUS"), "0");
@@ -239,9 +252,9 @@ TEST_F(OracleDdl, AlteringKeepsRowsIndexesCommentsAndTriggers)
     EXPECT_EQ(Value("SELECT COMMENTS FROM USER_TAB_COMMENTS WHERE TABLE_NAME = 'STAFF'"), "社員");
     EXPECT_EQ(Indexes("STAFF"), (std::vector<std::string>{"EMPNO||PU", "EMP_NAME|EMP_NAME|"}));
     // The keys still hold, both ways, under the new names.
-    EXPECT_EQ(Error("INSERT INTO STAFF (EMPNO, EMP_NAME, DEPTNO) VALUES (1, 'X', 99)"), "FOREIGN KEY constraint failed");
-    EXPECT_EQ(Error("INSERT INTO STAFF (EMPNO, DEPTNO) VALUES (1, 10)"), "NOT NULL constraint failed: STAFF.EMP_NAME");
-    EXPECT_EQ(Error("DELETE FROM STAFF WHERE EMPNO = 7839"), "FOREIGN KEY constraint failed");
+    EXPECT_TRUE(Begins(Error("INSERT INTO STAFF (EMPNO, EMP_NAME, DEPTNO) VALUES (1, 'X', 99)"), "ORA-02291: integrity constraint (SCOTT.FK_EMP_DEPT) violated - "));
+    EXPECT_TRUE(Begins(Error("INSERT INTO STAFF (EMPNO, DEPTNO) VALUES (1, 10)"), "ORA-01400: cannot insert NULL into (\"SCOTT\".\"STAFF\".\"EMP_NAME\")"));
+    EXPECT_TRUE(Begins(Error("DELETE FROM STAFF WHERE EMPNO = 7839"), "ORA-02292: integrity constraint (SCOTT.FK_EMP_MGR) violated - child record found"));
     Run("INSERT INTO STAFF (EMPNO, EMP_NAME, DEPTNO) VALUES (7788, 'SCOTT', 20)");
     EXPECT_EQ(Rows("SELECT SAL FROM STAFF WHERE EMPNO = 7788"), (TRows{{"100"}}));
     // The trigger survived every rebuild and follows the table.
@@ -269,7 +282,7 @@ TEST_F(OracleDdl, DisabledConstraintsAreSetAsideAndCheckedWhenEnabled)
     Run("DELETE FROM EMP WHERE EMPNO = 1");
     Run("ALTER TABLE EMP ENABLE VALIDATE CONSTRAINT FK_EMP_DEPT");
     EXPECT_EQ(Status("FK_EMP_DEPT"), "ENABLED");
-    EXPECT_EQ(Error("INSERT INTO EMP VALUES (1, 'ORPHAN', NULL, 10, 99)"), "FOREIGN KEY constraint failed");
+    EXPECT_TRUE(Begins(Error("INSERT INTO EMP VALUES (1, 'ORPHAN', NULL, 10, 99)"), "ORA-02291: integrity constraint (SCOTT.FK_EMP_DEPT) violated - parent key not found"));
 
     // A key that enabled foreign keys need goes only with CASCADE.
     EXPECT_EQ(Error("ALTER TABLE DEPT DISABLE PRIMARY KEY"), "ORA-02297: cannot disable constraint (SCOTT.PK_DEPT) - dependencies exist");
@@ -361,7 +374,8 @@ TEST_F(OracleDdl, ARefusedStatementSaysWhatAndChangesNothing)
         {"CREATE TABLE T (X NUMBER REFERENCES DEPT (LOC))", "ORA-02270: no matching unique or primary key for this column-list"},
         {"CREATE TABLE T (X NUMBER) ORGANIZATION EXTERNAL (TYPE ORACLE_LOADER)", "ORA-03001: unimplemented feature: external tables"},
         {"CREATE GLOBAL TEMPORARY TABLE T (X NUMBER) ON COMMIT DELETE ROWS", "ORA-03001: unimplemented feature: temporary tables"},
-        {"CREATE TABLE T (ID NUMBER GENERATED ALWAYS AS IDENTITY)", "ORA-03001: unimplemented feature: generated columns"},
+        {"CREATE TABLE T (ID NUMBER, TWICE NUMBER GENERATED ALWAYS AS (ID * 2))", "ORA-03001: unimplemented feature: virtual columns"},
+        {"CREATE TABLE T (ID VARCHAR2(10) GENERATED ALWAYS AS IDENTITY)", "ORA-30675: identity column must be a numeric type"},
         {"CREATE TABLE T (D INTERVAL DAY(2) TO SECOND(6))", "ORA-03001: unimplemented feature: data type INTERVAL DAY TO SECOND"},
         {"CREATE TABLE T (X FOO_TYPE)", "ORA-00902: invalid datatype"},
         {"CREATE TABLE T (X NUMBER) ORGANIZATION INDEX", "ORA-25175: no PRIMARY KEY constraint found"},
@@ -384,16 +398,25 @@ TEST_F(OracleDdl, ARefusedStatementSaysWhatAndChangesNothing)
         {"RENAME NOPE TO X", "ORA-04043: object NOPE does not exist"},
         {"GRANT SELECT ON EMP TO PUBLIC", "ORA-03001: unimplemented feature: GRANT"},
         {"CREATE PUBLIC SYNONYM E FOR EMP", "ORA-03001: unimplemented feature: CREATE PUBLIC SYNONYM"},
-        {"CREATE OR REPLACE PROCEDURE P AS BEGIN NULL; END;", "ORA-03001: unimplemented feature: CREATE PROCEDURE"},
-        {"CREATE OR REPLACE TRIGGER TR BEFORE INSERT ON EMP FOR EACH ROW BEGIN NULL; END;",
-         "ORA-03001: unimplemented feature: CREATE TRIGGER"},
-        {"ALTER SESSION SET NLS_DATE_FORMAT = 'YYYY-MM-DD'", "ORA-03001: unimplemented feature: ALTER SESSION"},
+        {"CREATE OR REPLACE PROCEDURE P AS N NUMBER; BEGIN NULL; END;",
+         "ORA-03001: unimplemented feature: PL/SQL declarations (before BEGIN)"},
+        {"CREATE OR REPLACE PROCEDURE P (X OUT NUMBER) AS BEGIN NULL; END;", "ORA-03001: unimplemented feature: OUT parameters"},
+        {"CREATE OR REPLACE FUNCTION F RETURN NUMBER AS BEGIN RETURN 1; END;", "ORA-03001: unimplemented feature: CREATE FUNCTION"},
+        {"CREATE OR REPLACE TRIGGER TR INSTEAD OF INSERT ON V_DEPT FOR EACH ROW BEGIN NULL; END;",
+         "ORA-03001: unimplemented feature: INSTEAD OF triggers"},
+        {"CREATE OR REPLACE TRIGGER TR BEFORE INSERT ON EMP FOR EACH ROW BEGIN :NEW.SAL := 0; END;",
+         "ORA-03001: unimplemented feature: PL/SQL :"},
+        {"CREATE OR REPLACE TRIGGER TR BEFORE INSERT ON EMP BEGIN INSERT INTO DEPT VALUES (:NEW.DEPTNO, 'X', NULL); END;",
+         "ORA-04082: NEW or OLD references not allowed in table level triggers"},
+        {"ALTER SESSION SET NLS_SORT = JAPANESE_M", "ORA-03001: unimplemented feature: ALTER SESSION SET NLS_SORT"},
+        {"ALTER SESSION SET TIME_ZONE = '+09:00'", "ORA-03001: unimplemented feature: ALTER SESSION SET TIME_ZONE"},
+        {"ALTER SESSION SET CURRENT_SCHEMA = HR", "ORA-01435: user does not exist"},
         {"MERGE INTO EMP E USING DEPT D ON (1 = 0) WHEN NOT MATCHED THEN INSERT (EMPNO) VALUES (1)",
          "ORA-03001: unimplemented feature: MERGE"},
         {"DECLARE N NUMBER; BEGIN NULL; END;", "ORA-03001: unimplemented feature: PL/SQL declarations (DECLARE)"},
-        {"BEGIN IF 1 = 1 THEN NULL; END IF; END;", "ORA-03001: unimplemented feature: PL/SQL IF in a block"},
+        {"BEGIN LOOP NULL; END LOOP; END;", "ORA-03001: unimplemented feature: PL/SQL LOOP in a block"},
         {"BEGIN INSERT INTO DEPT VALUES (30, 'SALES', NULL); INSERT INTO DEPT VALUES (10, 'AGAIN', NULL); END;",
-         "UNIQUE constraint failed: DEPT.DEPTNO"},
+         "ORA-00001: unique constraint (SCOTT.PK_DEPT) violated"},
         {"CREATE TABLE T (X NUMBER CONSTRAINT C1 CHECK (X > 0) INITIALLY DEFERRED)",
          "ORA-03001: unimplemented feature: deferred checking of other constraints than foreign keys"},
     };
@@ -478,15 +501,14 @@ TEST_F(OracleDdl, BlocksRunAsOneUnit)
     Run("BEGIN\n  INSERT INTO DEPT VALUES (30, 'SALES', 'CHICAGO');\n  UPDATE DEPT SET LOC = 'BOSTON' WHERE DEPTNO = 30;\nEND;");
     EXPECT_EQ(Value("SELECT LOC FROM DEPT WHERE DEPTNO = 30"), "BOSTON");
     // A failure undoes the whole block.
-    EXPECT_EQ(Error("BEGIN INSERT INTO DEPT VALUES (40, 'OPS', NULL); INSERT INTO DEPT VALUES (40, 'AGAIN', NULL); END;"),
-              "UNIQUE constraint failed: DEPT.DEPTNO");
+    EXPECT_TRUE(Begins(Error("BEGIN INSERT INTO DEPT VALUES (40, 'OPS', NULL); INSERT INTO DEPT VALUES (40, 'AGAIN', NULL); END;"), "ORA-00001: unique constraint (SCOTT.PK_DEPT) violated"));
     EXPECT_EQ(Value("SELECT COUNT(*) FROM DEPT WHERE DEPTNO = 40"), "0");
-    // WHEN OTHERS THEN NULL drops the error (and the failed block's work);
-    // a COMMIT inside keeps what came before it.
+    // WHEN OTHERS THEN NULL drops the error; as in Oracle, only the failed
+    // statement is undone, what the block did before it stays.
     Run("BEGIN INSERT INTO DEPT VALUES (50, 'KEPT', NULL); COMMIT; "
-        "BEGIN INSERT INTO DEPT VALUES (60, 'GONE', NULL); INSERT INTO DEPT VALUES (10, 'DUP', NULL); "
-        "EXCEPTION WHEN OTHERS THEN NULL; END; END;");
-    EXPECT_EQ(Rows("SELECT DEPTNO FROM DEPT WHERE DEPTNO >= 50 ORDER BY 1"), (TRows{{"50"}}));
+        "BEGIN INSERT INTO DEPT VALUES (60, 'ALSO KEPT', NULL); INSERT INTO DEPT VALUES (10, 'DUP', NULL); "
+        "INSERT INTO DEPT VALUES (70, 'NOT REACHED', NULL); EXCEPTION WHEN OTHERS THEN NULL; END; END;");
+    EXPECT_EQ(Rows("SELECT DEPTNO FROM DEPT WHERE DEPTNO >= 50 ORDER BY 1"), (TRows{{"50"}, {"60"}}));
     // The idiom of scripts that drop what may not be there.
     Run("BEGIN EXECUTE IMMEDIATE 'DROP TABLE NO_SUCH_TABLE'; EXCEPTION WHEN OTHERS THEN NULL; END;");
     Run("BEGIN EXECUTE IMMEDIATE 'CREATE TABLE MADE_IN_BLOCK (X NUMBER)'; "
@@ -515,7 +537,7 @@ TEST_F(OracleDdl, ViewsIndexesAndTablesFromQueries)
 
     // An expression index holds uniqueness; a descending column shows.
     Run("CREATE UNIQUE INDEX IX_EMP_UPPER ON EMP (UPPER(ENAME)) TABLESPACE IDX");
-    EXPECT_EQ(Error("INSERT INTO EMP VALUES (1, 'king', NULL, 10, 10)"), "UNIQUE constraint failed: index 'IX_EMP_UPPER'");
+    EXPECT_TRUE(Begins(Error("INSERT INTO EMP VALUES (1, 'king', NULL, 10, 10)"), "ORA-00001: unique constraint (SCOTT.IX_EMP_UPPER) violated"));
     Run("CREATE BITMAP INDEX IX_EMP_DEPT_SAL ON EMP (DEPTNO ASC, SAL DESC) NOLOGGING");
     EXPECT_EQ(Indexes("EMP"), (std::vector<std::string>{"EMPNO||PU", "DEPTNO;SAL|SAL|"}));
     Run("DROP INDEX IX_EMP_DEPT_SAL");
@@ -568,7 +590,7 @@ TEST_F(OracleDdl, OraclesStorageClausesAreAcceptedWhereTheyMeanNothing)
     EXPECT_EQ(Q.FieldByName("NOTE").ClassName(), "TMemoField");
     Q.Close();
     EXPECT_EQ(Indexes("T4"), (std::vector<std::string>{"A||PU"}));
-    EXPECT_EQ(Error("INSERT INTO T4 (A, C) VALUES (1, 'X')"), "CHECK constraint failed: SYS_C_T4_1");
+    EXPECT_TRUE(Begins(Error("INSERT INTO T4 (A, C) VALUES (1, 'X')"), "ORA-02290: check constraint (SCOTT.SYS_C_T4_1) violated"));
 }
 
 TEST_F(OracleDdl, StatementsCutAnywhereAreRefusedWithADatabaseError)

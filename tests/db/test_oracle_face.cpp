@@ -241,7 +241,7 @@ TEST_F(OracleFace, AllObjectsListsTheSchemaForTheDropScriptQuery)
                    "'SYS','SYSTEM','PUBLIC') ) ) AND ( OBJECT_TYPE <> 'INDEX' ) ORDER BY OBJECT_TYPE,OBJECT_NAME"),
               (std::vector<std::vector<std::string>>{{"SCOTT", "DEPT", "TABLE"}, {"SCOTT", "EMP", "TABLE"}, {"SCOTT", "V_EMP", "VIEW"}}));
     EXPECT_EQ(Rows("SELECT OBJECT_NAME FROM SYS.ALL_OBJECTS WHERE OBJECT_TYPE = 'INDEX'"),
-              (std::vector<std::vector<std::string>>{{"EMP_ENAME"}}));
+              (std::vector<std::vector<std::string>>{{"SYS_C_DEPT_1"}, {"EMP_ENAME"}}));
     EXPECT_EQ(Rows("SELECT OBJECT_TYPE FROM SYS.ALL_OBJECTS WHERE OWNER = 'SYS' AND OBJECT_NAME = 'DUAL'"),
               (std::vector<std::vector<std::string>>{{"TABLE"}}));
 }

@@ -108,7 +108,7 @@ TEST_F(OracleFunctions, GiveOraclesResults)
         {"'(' || 2 * 3 || ')'", "(6)"},
         {"UPPER('a' || 'b') || LOWER('C')", "ABc"},
         // Oracle names columns; SQLite takes a double-quoted unknown as no text.
-        {"\"NOPE\"", "no such column: NOPE"},
+        {"\"NOPE\"", "ORA-00904: \"NOPE\": invalid identifier (no such column: NOPE)"},
     };
     for (const auto& [Expression, Expected] : Cases) EXPECT_EQ(Eval(Expression), Expected) << Expression;
 }

@@ -14,7 +14,7 @@ protected:
     {
         TDbTest::SetUp();
         ASSERT_TRUE(Connect());
-        Exec("CREATE TABLE T (N NUMBER(5) PRIMARY KEY, NAME VARCHAR2(20), PRICE NUMBER(10,2))");
+        Exec("CREATE TABLE T (N NUMBER(5) PRIMARY KEY, NAME VARCHAR2(40), PRICE NUMBER(10,2))");
         Exec("INSERT INTO T VALUES (1, 'one', 1234.5)");
         Exec("INSERT INTO T VALUES (2, '二', NULL)");
         Exec("INSERT INTO T VALUES (3, NULL, 0.25)");
@@ -63,8 +63,8 @@ TEST_F(QueryRoutines, SyntaxErrorGivesFalseTheMessageAndAClosedComponent)
     EXPECT_EQ(Query.FieldCount(), 0);
     EXPECT_FALSE(DataSet.Active());
     EXPECT_EQ(DataSet.CommandText, "SELECT * FROM T WHERE");
-    EXPECT_EQ(Messages.Texts(), (std::vector<std::string>{Sjis(OpenPrefix + "near \"SELEC\": syntax error"),
-                                                          Sjis(OpenPrefix + "incomplete input")}));
+    EXPECT_EQ(Messages.Texts(), (std::vector<std::string>{Sjis(OpenPrefix + "ORA-00900: invalid SQL statement (SELEC)"),
+                                                          Sjis(OpenPrefix + "ORA-00921: unexpected end of SQL command (incomplete input)")}));
     EXPECT_EQ(Messages.Messages[0].Kind, TMsgKind::Error);
 }
 
@@ -120,8 +120,8 @@ TEST_P(Refusals, AreReportedAndChangeNothing)
 INSTANTIATE_TEST_SUITE_P(
     Statements, Refusals,
     ::testing::Values(
-        TRefusal{"ExecOnMissingTable", false, "INSERT INTO NOPE VALUES (1)", "no such table: NOPE"},
-        TRefusal{"ExecConstraint", false, "INSERT INTO T VALUES (1, 'dup', 0)", "UNIQUE constraint failed: T.N"},
+        TRefusal{"ExecOnMissingTable", false, "INSERT INTO NOPE VALUES (1)", "ORA-00942: table or view does not exist (no such table: NOPE)"},
+        TRefusal{"ExecConstraint", false, "INSERT INTO T VALUES (1, 'dup', 0)", "ORA-00001: unique constraint (SCOTT.SYS_C_T_1) violated (UNIQUE constraint failed: T.N)"},
         TRefusal{"OpenOfADelete", true, "DELETE FROM T", "The statement returns no rows; it is not a query."},
         TRefusal{"TwoStatements", false, "DELETE FROM T WHERE N = 1; DELETE FROM T", "ORA-00933: SQL command not properly ended"},
         TRefusal{"UnboundPlaceholder", false, "DELETE FROM T WHERE N = :1", "ORA-01008: not all variables bound"},

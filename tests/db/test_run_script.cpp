@@ -150,9 +150,9 @@ TEST_F(ScriptRun, ReportsEachFailureWithFileAndLineAndGoesOn)
     EXPECT_EQ(Run.Statements, 7);
     EXPECT_EQ(Run.Failed, 4);
     EXPECT_FALSE(Run.Stopped);
-    EXPECT_EQ(Errors.str(), Main + ":5: UNIQUE constraint failed: T.ID\n" + Folder.File("more.sql")
+    EXPECT_EQ(Errors.str(), Main + ":5: ORA-00001: unique constraint (SCOTT.SYS_C_T_1) violated (UNIQUE constraint failed: T.ID)\n" + Folder.File("more.sql")
                                 + ":3: ORA-03001: unimplemented feature: GRANT\n" + Main
-                                + ":7: no such table: NOPE\n" + Folder.File("missing.sql")
+                                + ":7: ORA-00942: table or view does not exist (no such table: NOPE)\n" + Folder.File("missing.sql")
                                 + ":0: cannot read the file: No such file or directory\n");
     EXPECT_EQ(Output.str(), "開始\n7 statements run, 4 failures.\n");
     EXPECT_EQ(Column("SELECT NAME FROM T ORDER BY ID"), (std::vector<std::string>{"山田", "佐藤"}));
@@ -176,7 +176,7 @@ TEST_F(ScriptRun, CommitsLikeTheToolAndStopsWhenTold)
     const TScriptRun Run = RunFiles({Script});
     EXPECT_TRUE(Run.Stopped);
     EXPECT_EQ(Run.Failed, 1);
-    EXPECT_EQ(Errors.str(), Script + ":10: UNIQUE constraint failed: T.ID\n");
+    EXPECT_EQ(Errors.str(), Script + ":10: ORA-00001: unique constraint (SCOTT.SYS_C_T_1) violated (UNIQUE constraint failed: T.ID)\n");
     EXPECT_EQ(Column("SELECT ID FROM T ORDER BY ID"), (std::vector<std::string>{"2"}));
 
     // Without WHENEVER the rest runs and is committed at the end.

@@ -3,8 +3,11 @@
 #include "db_driver.h"
 #include "db_fieldtypes.h"
 #include "sqlite_ddl.h"
+#include "sqlite_column_rules.h"
 #include "sqlite_ddl_support.h"
 #include "sqlite_errors.h"
+#include "sqlite_sequence.h"
+#include "sqlite_session_state.h"
 #include "sqlite_statement.h"
 #include "sqlite_table_rebuild.h"
 
@@ -280,8 +283,8 @@ void CheckTypeChange(sqlite3* Db, const std::string& Table, const std::string& C
 
 class TAlterTable {
 public:
-    TAlterTable(sqlite3* Db, std::string Owner, std::string Name, std::vector<TClause> Clauses)
-        : Db(Db), Owner(std::move(Owner)), Name(std::move(Name)), Clauses(std::move(Clauses))
+    TAlterTable(const TSqliteEnv& Env, std::string Name, std::vector<TClause> Clauses)
+        : Db(Env.Db), Owner(Env.Owner), CharSemantics(Env.State->CharSemantics), Name(std::move(Name)), Clauses(std::move(Clauses))
     {
     }
 
@@ -452,9 +455,13 @@ private:
         if (Index < 0) Ddl_InvalidIdentifier(C.Column.Column.Name);
         TColumnDef& Column = Def.Columns[static_cast<size_t>(Index)];
         const bool Existing = !Sources[static_cast<size_t>(Index)].empty();
+        if (C.Column.Column.Identity != TIdentityMode::None) Ddl_Unsupported("making an existing column an identity column");
         if (C.Column.HasType) {
-            if (Existing) CheckTypeChange(Db, Def.Name, Sources[static_cast<size_t>(Index)], Column.Type, C.Column.Column.Type);
-            Column.Type = C.Column.Column.Type;
+            TColumnDef Typed = C.Column.Column;
+            Sqlite_ApplyLengthSemantics(Typed, CharSemantics);
+            if (Existing) CheckTypeChange(Db, Def.Name, Sources[static_cast<size_t>(Index)], Column.Type, Typed.Type);
+            Column.Type = Typed.Type;
+            Column.Collate = Typed.Collate;
         }
         if (C.Column.HasDefault) Column.Default = Ddl_SameName(C.Column.Column.Default, "NULL") ? "" : C.Column.Column.Default;
         auto IsNotNull = [&Column](const TConstraintDef& K) {
@@ -507,6 +514,7 @@ private:
         for (size_t I = Def.Columns.size(); I-- > 0;) {
             if (!Dropped(Def.Columns[I].Name)) continue;
             if (!Sources[I].empty()) DroppedColumns.push_back(Sources[I]);
+            if (const TIdentity Identity = Sqlite_IdentityOfDefault(Def.Columns[I].Default)) DroppedSequences.push_back(Identity.Sequence);
             Def.Columns.erase(Def.Columns.begin() + static_cast<std::ptrdiff_t>(I));
             Sources.erase(Sources.begin() + static_cast<std::ptrdiff_t>(I));
         }
@@ -594,7 +602,19 @@ private:
                 });
                 if (Mandatory && !C.Column.HasDefault && HasRows())
                     throw EDatabaseError("ORA-01758: table must be empty to add mandatory (NOT NULL) column");
-                Def.Columns.push_back(C.Column.Column);
+                TColumnDef Column = C.Column.Column;
+                Sqlite_ApplyLengthSemantics(Column, CharSemantics);
+                if (Column.Identity != TIdentityMode::None) {
+                    if (HasRows()) Ddl_Unsupported("adding an identity column to a table with rows");
+                    if (Sqlite_ColumnRule(Column.Type).Kind != TColumnRuleKind::Number)
+                        throw EDatabaseError("ORA-30675: identity column must be a numeric type");
+                    Column.Default = Sqlite_IdentityDefault({Column.Identity, Sqlite_CreateIdentitySequence(Db, Column.IdentityOptions)});
+                    TConstraintDef NotNull;
+                    NotNull.Kind = TConstraintKind::NotNull;
+                    NotNull.Columns.push_back({Column.Name, false});
+                    C.Constraints.push_back(std::move(NotNull));
+                }
+                Def.Columns.push_back(Column);
                 Sources.emplace_back();
                 AddConstraints(Model, Def, std::move(C.Constraints));
                 break;
@@ -653,15 +673,18 @@ private:
         }
         Sqlite_ApplyTableChanges(Db, Changes);
         for (const std::string& Column : DroppedColumns) Sqlite_ForgetColumnComments(Db, Def.Name, Column);
+        for (const std::string& Sequence : DroppedSequences) Sqlite_ForgetSequence(Db, Sequence);
         Work.Commit();
     }
 
     sqlite3* Db;
     std::string Owner;
+    bool CharSemantics;   // the session's NLS_LENGTH_SEMANTICS
     std::string Name;
     std::vector<TClause> Clauses;
     std::vector<std::string> Sources;          // for each column of the new definition: its old column, or ""
     std::vector<std::string> DroppedColumns;
+    std::vector<std::string> DroppedSequences;  // of dropped identity columns
     std::vector<std::string> ToValidate;       // constraint names of the altered table
     std::vector<std::string> Absorbed;         // indexes a new key takes the place of
     std::set<std::string> Touched;             // tables whose definition changes
@@ -669,14 +692,14 @@ private:
 
 } // namespace
 
-std::unique_ptr<TDbCursor> Sqlite_PrepareAlterTable(sqlite3* Db, const std::string& Owner, TDdlReader& R)
+std::unique_ptr<TDbCursor> Sqlite_PrepareAlterTable(const TSqliteEnv& Env, TDdlReader& R)
 {
     const TDdlName Name = R.TakeQualifiedName(DdlOraText::InvalidTableName);
-    if (!Name.Schema.empty() && !Ddl_SameName(Name.Schema, Owner)) throw EDatabaseError(DbOraText::TableNotFound);
+    if (!Name.Schema.empty() && !Ddl_SameName(Name.Schema, Env.Owner)) throw EDatabaseError(DbOraText::TableNotFound);
     std::vector<TClause> Clauses = ReadClauses(R);
     const std::string Table = Name.Name;
-    return Sqlite_Action([Db, Owner, Table, Clauses] {
-        TAlterTable Alter(Db, Owner, Table, Clauses);
+    return Sqlite_Action([Env, Table, Clauses] {
+        TAlterTable Alter(Env, Table, Clauses);
         Alter.Run();
     });
 }

@@ -18,6 +18,7 @@
 #pragma once
 
 #include "sqlite_ddl_reader.h"
+#include "sqlite_env.h"
 
 #include <memory>
 #include <string>
@@ -26,4 +27,4 @@ struct sqlite3;
 class TDbCursor;
 
 // The reader stands after ALTER TABLE.
-std::unique_ptr<TDbCursor> Sqlite_PrepareAlterTable(sqlite3* Db, const std::string& Owner, TDdlReader& R);
+std::unique_ptr<TDbCursor> Sqlite_PrepareAlterTable(const TSqliteEnv& Env, TDdlReader& R);

@@ -18,6 +18,12 @@
 //                        SQLite definition so that they are not enforced:
 //                        CONSTRAINT_NAME, TABLE_NAME, DEFINITION (the
 //                        constraint clause, sqlite_table_def.h)
+//   "TBLMNT$VIEWS"       VIEW_NAME, TEXT: a view's query as the statement
+//                        wrote it (USER_VIEWS.TEXT; SQLite keeps the
+//                        rewritten one)
+//   "TBLMNT$SOURCE"      NAME, TYPE (PROCEDURE, TRIGGER), TABLE_NAME (a
+//                        trigger's table), STATUS (ENABLED, DISABLED), TEXT:
+//                        the PL/SQL units (sqlite_plsql.h)
 #pragma once
 
 namespace SqliteCatalog {
@@ -27,6 +33,10 @@ inline constexpr const char* SequenceTable = "\"TBLMNT$SEQUENCES\"";
 inline constexpr const char* SequenceTableName = "TBLMNT$SEQUENCES";
 inline constexpr const char* DisabledTable = "\"TBLMNT$CONSTRAINTS\"";
 inline constexpr const char* DisabledTableName = "TBLMNT$CONSTRAINTS";
+inline constexpr const char* ViewTable = "\"TBLMNT$VIEWS\"";
+inline constexpr const char* ViewTableName = "TBLMNT$VIEWS";
+inline constexpr const char* SourceTable = "\"TBLMNT$SOURCE\"";
+inline constexpr const char* SourceTableName = "TBLMNT$SOURCE";
 inline constexpr int FormatVersion = 1;
 
 // SQL condition that is true for the schema entries (alias m) the user sees

@@ -5,10 +5,16 @@
 #include "sqlite_catalog.h"
 #include "sqlite_comment.h"
 #include "sqlite_ddl_support.h"
+#include "sqlite_column_rules.h"
+#include "sqlite_env.h"
 #include "sqlite_errors.h"
+#include "sqlite_identity.h"
 #include "sqlite_rewrite.h"
 #include "sqlite_sequence.h"
+#include "sqlite_session_state.h"
 #include "sqlite_statement.h"
+#include "sqlite_oracle_errors.h"
+#include "sqlite_plsql.h"
 #include "sqlite_table_rebuild.h"
 
 #include <algorithm>
@@ -107,7 +113,26 @@ void CheckColumnNames(const TTableDef& Def)
             if (Ddl_SameName(Def.Columns[I].Name, Def.Columns[J].Name)) throw EDatabaseError(DdlOraText::DuplicateColumn);
 }
 
-std::unique_ptr<TDbCursor> PrepareCreateTable(sqlite3* Db, const std::string& Owner, TDdlReader& R)
+// Identity columns get their sequences and their default, and the NOT NULL
+// that Oracle gives them.
+void MakeIdentities(sqlite3* Db, TTableDef& Def)
+{
+    for (TColumnDef& C : Def.Columns) {
+        if (C.Identity == TIdentityMode::None) continue;
+        if (Sqlite_ColumnRule(C.Type).Kind != TColumnRuleKind::Number) throw EDatabaseError("ORA-30675: identity column must be a numeric type");
+        C.Default = Sqlite_IdentityDefault({C.Identity, Sqlite_CreateIdentitySequence(Db, C.IdentityOptions)});
+        const bool NotNull = std::any_of(Def.Constraints.begin(), Def.Constraints.end(), [&C](const TConstraintDef& K) {
+            return K.Kind == TConstraintKind::NotNull && Ddl_SameName(K.Columns.at(0).Name, C.Name);
+        });
+        if (NotNull) continue;
+        TConstraintDef K;
+        K.Kind = TConstraintKind::NotNull;
+        K.Columns.push_back({C.Name, false});
+        Def.Constraints.push_back(std::move(K));
+    }
+}
+
+std::unique_ptr<TDbCursor> PrepareCreateTable(const TSqliteEnv& Env, TDdlReader& R)
 {
     const size_t NameAt = R.Pos;
     TCreateTableStatement Statement = Sqlite_ReadCreateTable(R);
@@ -116,9 +141,14 @@ std::unique_ptr<TDbCursor> PrepareCreateTable(sqlite3* Db, const std::string& Ow
         TDdlReader Again = R;
         Again.Pos = NameAt;
         Again.TakeWords({"IF", "NOT", "EXISTS"});
-        NameToCreate(Again, Owner, DdlOraText::InvalidTableName);
+        NameToCreate(Again, Env.Owner, DdlOraText::InvalidTableName);
     }
-    return Sqlite_Action([Db, Owner, Statement] {
+    // The query is read now: what the engine cannot give is refused before
+    // anything runs.
+    if (!Statement.AsSelect.empty()) Statement.AsSelect = Env.RewriteQuery(Statement.AsSelect);
+    return Sqlite_Action([Env, Statement] {
+        sqlite3* Db = Env.Db;
+        const std::string& Owner = Env.Owner;
         TCreateTableStatement S = Statement;
         TDdlTransaction Work(Db, false);
         TSchemaModel Model(Db);
@@ -135,6 +165,9 @@ std::unique_ptr<TDbCursor> PrepareCreateTable(sqlite3* Db, const std::string& Ow
         }
         TTableDef& Def = S.Def;
         CheckColumnNames(Def);
+        // A query's column types are the engine's stored forms already.
+        for (TColumnDef& C : Def.Columns) Sqlite_ApplyLengthSemantics(C, S.AsSelect.empty() && Env.State->CharSemantics);
+        MakeIdentities(Db, Def);
         Sqlite_CheckNewConstraints(Model, Def, 0, Owner);
         try {
             Sqlite_Exec(Db, Sqlite_CreateTableSql(Def, Def.Name).c_str());
@@ -145,7 +178,8 @@ std::unique_ptr<TDbCursor> PrepareCreateTable(sqlite3* Db, const std::string& Ow
         if (!S.AsSelect.empty()) {
             std::vector<std::string> Columns;
             for (const TColumnDef& C : Def.Columns) Columns.push_back(C.Name);
-            Sqlite_Exec(Db, ("INSERT INTO main." + Ddl_Quote(Def.Name) + " (" + QuotedList(Columns) + ") " + S.AsSelect).c_str());
+            // The rows pass the column rules like any other rows written.
+            Sqlite_Exec(Db, Env.WrapWrites("INSERT INTO main." + Ddl_Quote(Def.Name) + " (" + QuotedList(Columns) + ") " + S.AsSelect));
         }
         Work.Commit();
     });
@@ -156,7 +190,8 @@ std::unique_ptr<TDbCursor> PrepareCreateTable(sqlite3* Db, const std::string& Ow
 struct TCreateView {
     std::string Name;
     std::vector<std::string> Columns;
-    std::string Query;
+    std::string Query;   // SQLite text
+    std::string Text;    // the query as written (USER_VIEWS.TEXT)
     bool OrReplace = false, Force = false, IfNotExists = false;
 };
 
@@ -168,8 +203,10 @@ struct TCreateView {
     Sqlite_RaiseAsOracle(EDatabaseError(Text));
 }
 
-std::unique_ptr<TDbCursor> PrepareCreateView(sqlite3* Db, const std::string& Owner, TDdlReader& R, bool OrReplace, bool Force)
+std::unique_ptr<TDbCursor> PrepareCreateView(const TSqliteEnv& Env, TDdlReader& R, bool OrReplace, bool Force)
 {
+    sqlite3* Db = Env.Db;
+    const std::string& Owner = Env.Owner;
     TCreateView V;
     V.OrReplace = OrReplace;
     V.Force = Force;
@@ -200,7 +237,8 @@ std::unique_ptr<TDbCursor> PrepareCreateView(sqlite3* Db, const std::string& Own
         }
     }
     if (QueryEnd == R.Pos) throw EDatabaseError(DdlOraText::MissingExpression);
-    V.Query = Sqlite_RewriteOracleWords(R.Text(R.Pos, QueryEnd));
+    V.Text = std::string(R.Text(R.Pos, QueryEnd));
+    V.Query = Env.RewriteQuery(V.Text);
     R.Pos = QueryEnd;
     if (R.TakeWord("WITH")) {
         if (!R.TakeWords({"READ", "ONLY"}) && !R.TakeWords({"CHECK", "OPTION"})) throw EDatabaseError(DdlOraText::MissingKeyword);
@@ -221,7 +259,7 @@ std::unique_ptr<TDbCursor> PrepareCreateView(sqlite3* Db, const std::string& Own
         if (!V.Columns.empty()) Sql += " (" + QuotedList(V.Columns) + ")";
         Sql += " AS " + V.Query;
         try {
-            Sqlite_Exec(Db, Sql.c_str());
+            Sqlite_Exec(Db, Sql);
         } catch (const EDatabaseError& Error) {
             RaiseViewError(Error.what());
         }
@@ -230,8 +268,9 @@ std::unique_ptr<TDbCursor> PrepareCreateView(sqlite3* Db, const std::string& Own
         const int Rc = Sqlite_PrepareOne(Db, Probe, &Stmt);
         sqlite3_finalize(Stmt);
         // FORCE makes the view even when its query does not work yet.
-        if (Rc != SQLITE_OK && !V.Force) RaiseViewError(sqlite3_errmsg(Db));
+        if (Rc != SQLITE_OK && !V.Force) RaiseViewError(Sqlite_OracleErrorText(Db, Rc, sqlite3_errmsg(Db)));
         if (!Existing.empty() && Rc == SQLITE_OK) Sqlite_ForgetStaleColumnComments(Db, V.Name);
+        Sqlite_StoreViewText(Db, V.Name, V.Text);
         Work.Commit();
     });
 }
@@ -254,7 +293,6 @@ struct TCreateIndex {
     bool Unique = false, IfNotExists = false;
     std::vector<std::string> Keys;   // SQLite text of each key, with DESC
     std::vector<std::string> Columns;   // the keys that are plain columns
-    std::string Where;
 };
 
 std::unique_ptr<TDbCursor> PrepareCreateIndex(sqlite3* Db, const std::string& Owner, TDdlReader& R, bool Unique)
@@ -286,11 +324,8 @@ std::unique_ptr<TDbCursor> PrepareCreateIndex(sqlite3* Db, const std::string& Ow
     while (!R.AtEnd()) {
         if (R.IsWord("INDEXTYPE")) Ddl_Unsupported("domain indexes (INDEXTYPE)");
         if (R.IsWord("FROM")) Ddl_Unsupported("bitmap join indexes");
-        if (R.TakeWord("WHERE")) {
-            X.Where = Sqlite_RewriteOracleWords(R.Text(R.Pos, R.End));
-            R.Pos = R.End;
-            break;
-        }
+        // Oracle has no partial indexes: a WHERE ends nothing it knows.
+        if (R.IsWord("WHERE")) throw EDatabaseError(DbOraText::NotProperlyEnded);
         if (!AtIndexOption(R)) throw EDatabaseError(DdlOraText::MissingOption);
         R.SkipItem();
         while (!R.AtEnd() && !AtIndexOption(R) && !R.IsWord("WHERE") && !R.IsWord("INDEXTYPE")) R.SkipItem();
@@ -315,11 +350,10 @@ std::unique_ptr<TDbCursor> PrepareCreateIndex(sqlite3* Db, const std::string& Ow
                         + Ddl_Quote(Table) + " (";
         for (size_t I = 0; I < X.Keys.size(); ++I) Sql += (I ? ", " : "") + X.Keys[I];
         Sql += ")";
-        if (!X.Where.empty()) Sql += " WHERE " + X.Where;
         try {
             Sqlite_Exec(Db, Sql.c_str());
         } catch (const EDatabaseError& Error) {
-            if (std::string(Error.what()).rfind("UNIQUE constraint failed", 0) == 0)
+            if (std::string(Error.what()).rfind("ORA-00001", 0) == 0)
                 throw EDatabaseError("ORA-01452: cannot CREATE UNIQUE INDEX; duplicate keys found");
             Sqlite_RaiseAsOracle(Error);
         }
@@ -361,9 +395,18 @@ std::unique_ptr<TDbCursor> PrepareDropTable(sqlite3* Db, const std::string& Owne
         }
         TDdlTransaction Work(Db, !Children.empty());
         if (!Children.empty()) Sqlite_ApplyTableChanges(Db, Children);
+        std::vector<std::string> Sequences;
+        {
+            TSchemaModel Model(Db);
+            if (const TSchemaTable* T = Model.FindTable(Table))
+                for (const TColumnDef& C : T->Def.Columns)
+                    if (const TIdentity Identity = Sqlite_IdentityOfDefault(C.Default)) Sequences.push_back(Identity.Sequence);
+        }
         Sqlite_Exec(Db, ("DROP TABLE main." + Ddl_Quote(Table)).c_str());
         Sqlite_ForgetComments(Db, Table);
         Sqlite_ForgetDisabledConstraints(Db, Table);
+        for (const std::string& Sequence : Sequences) Sqlite_ForgetSequence(Db, Sequence);
+        Sqlite_ForgetTriggersOf(Db, Table);
         Work.Commit();
     });
 }
@@ -383,6 +426,7 @@ std::unique_ptr<TDbCursor> PrepareDropView(sqlite3* Db, const std::string& Owner
         }
         Sqlite_Exec(Db, ("DROP VIEW main." + Ddl_Quote(View)).c_str());
         Sqlite_ForgetComments(Db, View);
+        Sqlite_ForgetViewText(Db, View);
         Work.Commit();
     });
 }
@@ -475,6 +519,7 @@ std::unique_ptr<TDbCursor> PrepareRename(sqlite3* Db, TDdlReader& R)
             Sqlite_Exec(Db, ("DROP VIEW main." + Ddl_Quote(Found)).c_str());
             Sqlite_Exec(Db, Renamed.c_str());
             Sqlite_RenameComments(Db, Found, NewName);
+            Sqlite_RenameViewText(Db, Found, NewName);
         }
         Work.Commit();
     });
@@ -505,18 +550,20 @@ bool IsWordOf(const TSqlToken& T, std::initializer_list<std::string_view> Words)
     return false;
 }
 
-std::unique_ptr<TDbCursor> PrepareCreate(sqlite3* Db, const std::string& Owner, TDdlReader& R)
+std::unique_ptr<TDbCursor> PrepareCreate(const TSqliteEnv& Env, TDdlReader& R)
 {
+    sqlite3* Db = Env.Db;
+    const std::string& Owner = Env.Owner;
     R.ExpectWord("CREATE");
     const bool OrReplace = R.TakeWords({"OR", "REPLACE"});
     bool Force = false;
     if (R.TakeWord("FORCE")) Force = true;
     else if (!R.TakeWords({"NO", "FORCE"})) R.TakeWord("NOFORCE");
     if (!R.TakeWord("EDITIONABLE") && !R.TakeWord("NONEDITIONABLE")) R.TakeWord("EDITIONING");
-    if (R.TakeWord("VIEW")) return PrepareCreateView(Db, Owner, R, OrReplace, Force);
+    if (R.TakeWord("VIEW")) return PrepareCreateView(Env, R, OrReplace, Force);
     if (R.IsWord("GLOBAL") || R.IsWord("PRIVATE") || R.IsWord("TEMPORARY") || R.IsWord("TEMP"))
         Ddl_Unsupported("temporary tables");
-    if (!OrReplace && R.TakeWord("TABLE")) return PrepareCreateTable(Db, Owner, R);
+    if (!OrReplace && R.TakeWord("TABLE")) return PrepareCreateTable(Env, R);
     if (!OrReplace && R.TakeWord("SEQUENCE")) return Sqlite_PrepareCreateSequence(Db, Owner, R);
     if (!OrReplace) {
         const bool Unique = R.TakeWord("UNIQUE");
@@ -524,7 +571,6 @@ std::unique_ptr<TDbCursor> PrepareCreate(sqlite3* Db, const std::string& Owner, 
         if (R.TakeWord("INDEX")) return PrepareCreateIndex(Db, Owner, R, Unique);
         if (Unique || Bitmap) throw EDatabaseError(DdlOraText::MissingKeyword);
     }
-    if (R.IsWord("VIRTUAL")) return nullptr;   // SQLite's virtual tables
     std::string What = "CREATE";
     for (size_t I = R.Pos; I < R.End && I < R.Pos + 2; ++I) {
         if (R.Token(I).Kind != TSqlTokenKind::Word) break;
@@ -535,10 +581,12 @@ std::unique_ptr<TDbCursor> PrepareCreate(sqlite3* Db, const std::string& Owner, 
     Ddl_Unsupported(What);
 }
 
-std::unique_ptr<TDbCursor> PrepareAlter(sqlite3* Db, const std::string& Owner, TDdlReader& R)
+std::unique_ptr<TDbCursor> PrepareAlter(const TSqliteEnv& Env, TDdlReader& R)
 {
+    sqlite3* Db = Env.Db;
+    const std::string& Owner = Env.Owner;
     R.ExpectWord("ALTER");
-    if (R.TakeWord("TABLE")) return Sqlite_PrepareAlterTable(Db, Owner, R);
+    if (R.TakeWord("TABLE")) return Sqlite_PrepareAlterTable(Env, R);
     if (R.TakeWord("SEQUENCE")) return Sqlite_PrepareAlterSequence(Db, Owner, R);
     if (R.IsWord("VIEW") && R.IsWord("COMPILE", 2)) {
         // Views are checked whenever they are read; there is nothing to compile.
@@ -562,7 +610,6 @@ std::unique_ptr<TDbCursor> PrepareDrop(sqlite3* Db, const std::string& Owner, TD
     if (R.TakeWord("VIEW")) return PrepareDropView(Db, Owner, R);
     if (R.TakeWord("INDEX")) return PrepareDropIndex(Db, Owner, R);
     if (R.TakeWord("SEQUENCE")) return Sqlite_PrepareDropSequence(Db, Owner, R);
-    if (R.IsWord("TRIGGER")) return nullptr;   // triggers of files of other programs
     std::string What = "DROP";
     if (!R.AtEnd() && R.Current().Kind == TSqlTokenKind::Word) What += " " + Ddl_Upper(R.Current().Text);
     Ddl_Unsupported(What);
@@ -570,35 +617,35 @@ std::unique_ptr<TDbCursor> PrepareDrop(sqlite3* Db, const std::string& Owner, TD
 
 } // namespace
 
-std::unique_ptr<TDbCursor> Sqlite_PrepareDdl(sqlite3* Db, const std::string& Owner, std::string_view Sql,
-                                             const TSqlTokens& Tokens, const TPrepareStatement& Prepare)
+std::unique_ptr<TDbCursor> Sqlite_PrepareDdl(const TSqliteEnv& Env, std::string_view Sql, const TSqlTokens& Tokens)
 {
+    sqlite3* Db = Env.Db;
+    const std::string& Owner = Env.Owner;
     const std::vector<TSqlToken>& T = Tokens.Tokens;
     if (T.empty() || T[0].Kind != TSqlTokenKind::Word) return nullptr;
-    if (Sqlite_IsBlock(Tokens)) return Sqlite_PrepareBlock(Db, Sql, Tokens, Prepare);
+    if (Sqlite_IsBlock(Tokens)) return Sqlite_PrepareBlock(Env, Sql, Tokens);
     const TSqlToken& First = T[0];
-    if (IsWordOf(First, {"GRANT", "REVOKE", "AUDIT", "NOAUDIT", "PURGE", "FLASHBACK", "LOCK", "MERGE", "CALL", "EXPLAIN",
+    if (IsWordOf(First, {"GRANT", "REVOKE", "AUDIT", "NOAUDIT", "PURGE", "FLASHBACK", "LOCK", "MERGE", "EXPLAIN",
                          "ASSOCIATE", "DISASSOCIATE", "ADMINISTER", "SET"}))
         Ddl_Unsupported(Ddl_Upper(First.Text) + (Sql_IsWord(First, "SET") && T.size() > 1 ? " " + Ddl_Upper(T[1].Text) : ""));
     if (!IsWordOf(First, {"CREATE", "ALTER", "DROP", "TRUNCATE", "RENAME", "COMMIT", "ROLLBACK", "ANALYZE"})) return nullptr;
-    if (Sql_IsWord(First, "ANALYZE")) {
-        // Oracle's statistics; SQLite's own ANALYZE goes on to SQLite.
-        if (T.size() > 1 && IsWordOf(T[1], {"TABLE", "INDEX", "CLUSTER"})) return Sqlite_Action([] {});
-        return nullptr;
-    }
-    if (Sql_IsWord(First, "ROLLBACK")) {
-        size_t I = 1;
-        if (I < T.size() && Sql_IsWord(T[I], "WORK")) ++I;
-        if (I < T.size() && Sql_IsWord(T[I], "TO")) {
-            // ROLLBACK [WORK] TO [SAVEPOINT] name: SQLite's own words.
-            if (I + 1 >= T.size()) throw EDatabaseError(DdlOraText::MissingKeyword);
-            const std::string Statement = "ROLLBACK TO " + std::string(Sql.substr(T[I + 1].Offset));
-            return Sqlite_Action([Db, Statement] { Sqlite_Exec(Db, Statement.c_str()); });
-        }
-    }
     TDdlReader R(Sql, Tokens);
-    if (R.IsWord("CREATE")) return PrepareCreate(Db, Owner, R);
-    if (R.IsWord("ALTER")) return PrepareAlter(Db, Owner, R);
+    if (R.TakeWord("ANALYZE")) {
+        // Oracle's statistics: nothing to gather here.
+        if (!R.IsWord("TABLE") && !R.IsWord("INDEX") && !R.IsWord("CLUSTER")) throw EDatabaseError(DdlOraText::MissingKeyword);
+        return Sqlite_Action([] {});
+    }
+    if (R.IsWord("ROLLBACK") && (R.IsWord("TO", 1) || (R.IsWord("WORK", 1) && R.IsWord("TO", 2)))) {
+        // ROLLBACK [WORK] TO [SAVEPOINT] name
+        R.Pos = R.IsWord("WORK", 1) ? 3 : 2;
+        R.TakeWord("SAVEPOINT");
+        const std::string Name = R.TakeName(DdlOraText::MissingKeyword);
+        R.ExpectEnd();
+        const std::string Statement = "ROLLBACK TO " + Ddl_Quote(Name);
+        return Sqlite_Action([Db, Statement] { Sqlite_Exec(Db, Statement); });
+    }
+    if (R.IsWord("CREATE")) return PrepareCreate(Env, R);
+    if (R.IsWord("ALTER")) return PrepareAlter(Env, R);
     if (R.IsWord("DROP")) return PrepareDrop(Db, Owner, R);
     if (R.TakeWord("TRUNCATE")) return PrepareTruncate(Db, Owner, R);
     if (R.TakeWord("RENAME")) return PrepareRename(Db, R);

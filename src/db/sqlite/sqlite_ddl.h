@@ -10,6 +10,7 @@
 #pragma once
 
 #include "sqlite_block.h"
+#include "sqlite_env.h"
 
 #include <memory>
 #include <string>
@@ -19,10 +20,10 @@
 struct sqlite3;
 class TDbCursor;
 
-// Null when SQLite runs the statement as it is. Raises EDatabaseError for a
-// statement it refuses.
-std::unique_ptr<TDbCursor> Sqlite_PrepareDdl(sqlite3* Db, const std::string& Owner, std::string_view Sql,
-                                             const TSqlTokens& Tokens, const TPrepareStatement& Prepare);
+// Null for a statement that is no DDL (a query or DML, which the session
+// rewrites and hands to SQLite). Raises EDatabaseError for a statement it
+// refuses.
+std::unique_ptr<TDbCursor> Sqlite_PrepareDdl(const TSqliteEnv& Env, std::string_view Sql, const TSqlTokens& Tokens);
 
 // The keys of a stored CREATE INDEX, each as written (a column name, or an
 // expression such as upper("NAME")), without ASC/DESC.

@@ -1,6 +1,7 @@
 #include "sqlite_ddl_support.h"
 
 #include "sqlite_catalog.h"
+#include "sqlite_plsql.h"
 #include "sqlite_errors.h"
 #include "sqlite_statement.h"
 
@@ -154,12 +155,33 @@ void Sqlite_ForgetStaleColumnComments(sqlite3* Db, const std::string& Table)
     Forget.Step();
 }
 
-void Sqlite_RaiseAsOracle(const EDatabaseError& Error)
+void Sqlite_RaiseAsOracle(const EDatabaseError& Error) { throw Error; }
+
+void Sqlite_StoreViewText(sqlite3* Db, const std::string& View, const std::string& Text)
 {
-    const std::string Text = Error.what();
-    if (Text.rfind("no such column: ", 0) == 0) Ddl_InvalidIdentifier(Text.substr(16));
-    if (Text.rfind("no such table: ", 0) == 0) throw EDatabaseError(DbOraText::TableNotFound);
-    throw Error;
+    Sqlite_Exec(Db, std::string("CREATE TABLE IF NOT EXISTS main.") + SqliteCatalog::ViewTable
+                        + " (VIEW_NAME TEXT NOT NULL PRIMARY KEY, TEXT TEXT NOT NULL)");
+    TSqliteStatement Keep(Db, std::string("INSERT OR REPLACE INTO main.") + SqliteCatalog::ViewTable + " (VIEW_NAME, TEXT) VALUES (?1, ?2)");
+    Keep.BindText(1, View);
+    Keep.BindText(2, Text);
+    Keep.Step();
+}
+
+void Sqlite_ForgetViewText(sqlite3* Db, const std::string& View)
+{
+    if (!Sqlite_HasCatalogTable(Db, SqliteCatalog::ViewTableName)) return;
+    TSqliteStatement Forget(Db, std::string("DELETE FROM main.") + SqliteCatalog::ViewTable + " WHERE VIEW_NAME = ?1 COLLATE NOCASE");
+    Forget.BindText(1, View);
+    Forget.Step();
+}
+
+void Sqlite_RenameViewText(sqlite3* Db, const std::string& View, const std::string& NewName)
+{
+    if (!Sqlite_HasCatalogTable(Db, SqliteCatalog::ViewTableName)) return;
+    TSqliteStatement Move(Db, std::string("UPDATE main.") + SqliteCatalog::ViewTable + " SET VIEW_NAME = ?2 WHERE VIEW_NAME = ?1 COLLATE NOCASE");
+    Move.BindText(1, View);
+    Move.BindText(2, NewName);
+    Move.Step();
 }
 
 void Sqlite_ForgetDisabledConstraints(sqlite3* Db, const std::string& Table)
@@ -175,6 +197,7 @@ void Sqlite_RenameTable(sqlite3* Db, TSchemaModel& Model, const std::string& Tab
 {
     Sqlite_Exec(Db, ("ALTER TABLE main." + Ddl_Quote(Table) + " RENAME TO " + Ddl_Quote(NewName)).c_str());
     Sqlite_RenameComments(Db, Table, NewName);
+    Sqlite_RenameTriggerTable(Db, Table, NewName);
     for (TSchemaTable& T : Model.Tables) {
         bool Changed = Ddl_SameName(T.Def.Name, Table);
         for (TConstraintDef& C : T.Def.Constraints)

@@ -65,7 +65,12 @@ void Sqlite_RenameTable(sqlite3* Db, TSchemaModel& Model, const std::string& Tab
 // Forgets the disabled constraints kept for a table.
 void Sqlite_ForgetDisabledConstraints(sqlite3* Db, const std::string& Table);
 
-// Oracle's text for a failure SQLite reported while a definition was
-// written ("no such column" and "no such table" become ORA-00904 and
-// ORA-00942); anything else is raised unchanged.
+// Raises a failure SQLite reported while a definition was written; its text
+// is Oracle's already (sqlite_oracle_errors.h).
 [[noreturn]] void Sqlite_RaiseAsOracle(const EDatabaseError& Error);
+
+// The query of a view as its statement wrote it (USER_VIEWS.TEXT), kept in
+// TBLMNT$VIEWS beside SQLite's rewritten one.
+void Sqlite_StoreViewText(sqlite3* Db, const std::string& View, const std::string& Text);
+void Sqlite_ForgetViewText(sqlite3* Db, const std::string& View);
+void Sqlite_RenameViewText(sqlite3* Db, const std::string& View, const std::string& NewName);

@@ -1,7 +1,9 @@
 #include "sqlite_ddl_views.h"
 
 #include "sqlite_ddl_support.h"
+#include "sqlite_dictionary_rows.h"
 #include "sqlite_errors.h"
+#include "sqlite_rewrite.h"
 #include "sqlite_schema_model.h"
 #include "sqlite_vtab_module.h"
 
@@ -11,22 +13,25 @@
 
 namespace {
 
-using TRow = std::vector<std::optional<std::string>>;
+using TRow = TDictionaryRow;
 
 struct TView {
     const char* Name;
     const char* Declaration;
-    void (*Rows)(TSchemaModel& Model, const std::string& Owner, std::vector<TRow>& Out);
+    void (*Rows)(const TDictionarySource& Source, std::vector<TRow>& Out);
 };
 
 std::optional<std::string> Text(std::string S) { return std::optional<std::string>(std::move(S)); }
 
-void ConstraintRows(TSchemaModel& Model, const std::string& Owner, std::vector<TRow>& Out)
+void ConstraintRows(const TDictionarySource& Source, std::vector<TRow>& Out)
 {
+    TSchemaModel& Model = Source.Model;
+    const std::string& Owner = Source.Owner;
     for (TSchemaTable& Table : Model.Tables) {
         for (const TConstraintDef& C : Table.Def.Constraints) {
             TRow Row{Text(Owner), Text(C.Name), Text(std::string(1, C.TypeLetter())), Text(Table.Def.Name)};
-            const std::string Condition = C.Condition();
+            // The condition as Oracle writes it (SYSDATE, not SQLite's SYSDATE()).
+            const std::string Condition = Sqlite_OracleColumnName(C.Condition());
             Row.push_back(Condition.empty() ? std::nullopt : Text(Condition));
             std::optional<std::string> ROwner, RName, Rule;
             if (C.Kind == TConstraintKind::Foreign) {
@@ -42,13 +47,17 @@ void ConstraintRows(TSchemaModel& Model, const std::string& Owner, std::vector<T
             Row.push_back(Text(C.Deferrable ? "DEFERRABLE" : "NOT DEFERRABLE"));
             Row.push_back(Text(C.InitiallyDeferred ? "DEFERRED" : "IMMEDIATE"));
             Row.push_back(Text(C.Enabled ? "VALIDATED" : "NOT VALIDATED"));
+            const bool Keyed = C.Enabled && (C.Kind == TConstraintKind::Primary || C.Kind == TConstraintKind::Unique);
+            Row.push_back(Keyed ? Text(C.Name) : std::nullopt);
             Out.push_back(std::move(Row));
         }
     }
 }
 
-void ConstraintColumnRows(TSchemaModel& Model, const std::string& Owner, std::vector<TRow>& Out)
+void ConstraintColumnRows(const TDictionarySource& Source, std::vector<TRow>& Out)
 {
+    TSchemaModel& Model = Source.Model;
+    const std::string& Owner = Source.Owner;
     for (TSchemaTable& Table : Model.Tables) {
         for (const TConstraintDef& C : Table.Def.Constraints) {
             const bool Positioned = C.Kind != TConstraintKind::Check && C.Kind != TConstraintKind::NotNull;
@@ -68,13 +77,43 @@ const TView Views[] = {
      "CREATE TABLE x(OWNER VARCHAR2(128), CONSTRAINT_NAME VARCHAR2(128), CONSTRAINT_TYPE VARCHAR2(1),"
      " TABLE_NAME VARCHAR2(128), SEARCH_CONDITION VARCHAR2(4000), R_OWNER VARCHAR2(128),"
      " R_CONSTRAINT_NAME VARCHAR2(128), DELETE_RULE VARCHAR2(9), STATUS VARCHAR2(8), \"DEFERRABLE\" VARCHAR2(14),"
-     " \"DEFERRED\" VARCHAR2(9), VALIDATED VARCHAR2(13))",
+     " \"DEFERRED\" VARCHAR2(9), VALIDATED VARCHAR2(13), INDEX_NAME VARCHAR2(128))",
      ConstraintRows},
     {"USER_CONS_COLUMNS",
      "CREATE TABLE x(OWNER VARCHAR2(128), CONSTRAINT_NAME VARCHAR2(128), TABLE_NAME VARCHAR2(128),"
      " COLUMN_NAME VARCHAR2(4000), POSITION NUMBER)",
      ConstraintColumnRows},
+    {"USER_TABLES",
+     "CREATE TABLE x(TABLE_NAME VARCHAR2(128), TABLESPACE_NAME VARCHAR2(30), STATUS VARCHAR2(8), NUM_ROWS NUMBER,"
+     " TEMPORARY VARCHAR2(1), PARTITIONED VARCHAR2(3), NESTED VARCHAR2(3), IOT_TYPE VARCHAR2(12))",
+     Sqlite_UserTablesRows},
+    {"USER_TAB_COLUMNS",
+     "CREATE TABLE x(TABLE_NAME VARCHAR2(128), COLUMN_NAME VARCHAR2(128), DATA_TYPE VARCHAR2(128), DATA_LENGTH NUMBER,"
+     " DATA_PRECISION NUMBER, DATA_SCALE NUMBER, NULLABLE VARCHAR2(1), COLUMN_ID NUMBER, DEFAULT_LENGTH NUMBER,"
+     " DATA_DEFAULT VARCHAR2(4000), CHAR_LENGTH NUMBER, CHAR_USED VARCHAR2(1), IDENTITY_COLUMN VARCHAR2(3))",
+     Sqlite_UserTabColumnsRows},
+    {"USER_INDEXES",
+     "CREATE TABLE x(INDEX_NAME VARCHAR2(128), INDEX_TYPE VARCHAR2(27), TABLE_OWNER VARCHAR2(128), TABLE_NAME VARCHAR2(128),"
+     " TABLE_TYPE VARCHAR2(11), UNIQUENESS VARCHAR2(9), STATUS VARCHAR2(8), \"GENERATED\" VARCHAR2(1), CONSTRAINT_INDEX VARCHAR2(3))",
+     Sqlite_UserIndexesRows},
+    {"USER_IND_COLUMNS",
+     "CREATE TABLE x(INDEX_NAME VARCHAR2(128), TABLE_NAME VARCHAR2(128), COLUMN_NAME VARCHAR2(4000), COLUMN_POSITION NUMBER,"
+     " COLUMN_LENGTH NUMBER, CHAR_LENGTH NUMBER, DESCEND VARCHAR2(4))",
+     Sqlite_UserIndColumnsRows},
+    {"USER_VIEWS", "CREATE TABLE x(VIEW_NAME VARCHAR2(128), TEXT_LENGTH NUMBER, TEXT CLOB, READ_ONLY VARCHAR2(1))",
+     Sqlite_UserViewsRows},
+    {"USER_TAB_IDENTITY_COLS",
+     "CREATE TABLE x(TABLE_NAME VARCHAR2(128), COLUMN_NAME VARCHAR2(128), GENERATION_TYPE VARCHAR2(10),"
+     " SEQUENCE_NAME VARCHAR2(128), IDENTITY_OPTIONS VARCHAR2(298))",
+     Sqlite_UserTabIdentityColsRows},
+    {"USER_OBJECTS", "CREATE TABLE x(OBJECT_NAME VARCHAR2(128), OBJECT_TYPE VARCHAR2(23), STATUS VARCHAR2(7))",
+     Sqlite_UserObjectsRows},
 };
+
+// SYS.ALL_OBJECTS lives in the attached schema SYS (see sqlite_dictionary.h).
+const TView AllObjects{"TBLMNT_ALL_OBJECTS",
+                       "CREATE TABLE x(OWNER VARCHAR2(128), OBJECT_NAME VARCHAR2(128), OBJECT_TYPE VARCHAR2(23), STATUS VARCHAR2(7))",
+                       Sqlite_AllObjectsRows};
 
 struct TModuleData {
     const TView* View;
@@ -141,7 +180,7 @@ int Filter(sqlite3_vtab_cursor* Base, int, const char*, int, sqlite3_value**)
     // The schema is read anew: nothing is cached between statements.
     try {
         TSchemaModel Model(Table->Db);
-        Table->Data->View->Rows(Model, Table->Data->Owner, Cursor->Rows);
+        Table->Data->View->Rows(TDictionarySource{Table->Db, Model, Table->Data->Owner}, Cursor->Rows);
     } catch (const std::exception& Error) {
         sqlite3_free(Base->pVtab->zErrMsg);
         Base->pVtab->zErrMsg = sqlite3_mprintf("%s", Error.what());
@@ -186,9 +225,17 @@ void Sqlite_InstallConstraintViews(sqlite3* Db, const std::string& Owner)
     static const sqlite3_module Module = Sqlite_ReadOnlyModule({.Connect = Connect, .BestIndex = BestIndex, .Disconnect = Disconnect,
                                                                 .Open = Open, .Close = Close, .Filter = Filter, .Next = Next,
                                                                 .Eof = Eof, .Column = Column, .Rowid = Rowid});
+    // ALL_OBJECTS is made in another schema: its module can create tables.
+    static const sqlite3_module Creatable = Sqlite_ReadOnlyModule({.Create = Connect, .Connect = Connect, .BestIndex = BestIndex,
+                                                                   .Disconnect = Disconnect, .Open = Open, .Close = Close,
+                                                                   .Filter = Filter, .Next = Next, .Eof = Eof, .Column = Column,
+                                                                   .Rowid = Rowid});
     for (const TView& View : Views) {
         auto* Data = new TModuleData{&View, Owner};
         const int Rc = sqlite3_create_module_v2(Db, View.Name, &Module, Data, DestroyData);
         if (Rc != SQLITE_OK) Sqlite_Raise(Db, Rc);
     }
+    auto* Data = new TModuleData{&AllObjects, Owner};
+    const int Rc = sqlite3_create_module_v2(Db, AllObjects.Name, &Creatable, Data, DestroyData);
+    if (Rc != SQLITE_OK) Sqlite_Raise(Db, Rc);
 }

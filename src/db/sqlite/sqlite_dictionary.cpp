@@ -61,28 +61,6 @@ const TDictionaryTable& ColCommentsTable()
     return T;
 }
 
-const TDictionaryTable& AllObjectsTable()
-{
-    static const std::string Objects =
-        std::string("SELECT :OWNER, m.name, upper(m.type) FROM main.sqlite_schema AS m"
-                    " WHERE m.type IN ('table', 'view', 'index', 'trigger') AND ")
-        + SqliteCatalog::UserObjectCondition
-        + " UNION ALL SELECT 'SYS', 'DUAL', 'TABLE'"
-          " UNION ALL SELECT 'SYS', 'USER_TAB_COMMENTS', 'VIEW'"
-          " UNION ALL SELECT 'SYS', 'USER_COL_COMMENTS', 'VIEW'"
-          " UNION ALL SELECT 'SYS', 'USER_CONSTRAINTS', 'VIEW'"
-          " UNION ALL SELECT 'SYS', 'USER_CONS_COLUMNS', 'VIEW'"
-          " UNION ALL SELECT 'SYS', 'USER_SEQUENCES', 'VIEW'"
-          " UNION ALL SELECT 'SYS', 'ALL_OBJECTS', 'VIEW'";
-    static const TDictionaryTable T{
-        "ALL_OBJECTS",
-        "CREATE TABLE x(OWNER VARCHAR2(128), OBJECT_NAME VARCHAR2(128), OBJECT_TYPE VARCHAR2(23))",
-        Objects,
-        {-1, -1},
-        Objects + " UNION ALL SELECT :OWNER, SEQUENCE_NAME, 'SEQUENCE' FROM main." + SqliteCatalog::SequenceTable};
-    return T;
-}
-
 const TDictionaryTable& SequencesTable()
 {
     static const TDictionaryTable T{
@@ -286,7 +264,6 @@ void Sqlite_InstallDictionary(sqlite3* Db, const std::string& Owner)
     Register(Db, ColCommentsTable().Name, ColCommentsTable(), Owner, true);
     Register(Db, SequencesTable().Name, SequencesTable(), Owner, true);
     Sqlite_InstallConstraintViews(Db, Owner);
-    Register(Db, "TBLMNT_ALL_OBJECTS", AllObjectsTable(), Owner, false);
     Sqlite_Exec(Db, "ATTACH DATABASE ':memory:' AS SYS");
     Sqlite_Exec(Db, "CREATE VIRTUAL TABLE SYS.ALL_OBJECTS USING TBLMNT_ALL_OBJECTS");
 }

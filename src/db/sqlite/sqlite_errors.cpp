@@ -1,6 +1,7 @@
 #include "sqlite_errors.h"
 
 #include "db_error.h"
+#include "sqlite_oracle_errors.h"
 
 #include <algorithm>
 #include <sqlite3.h>
@@ -50,11 +51,11 @@ void Sqlite_WaitWhenBusy(sqlite3* Db, TSqliteBusyWait& Wait, int TimeoutMs)
     sqlite3_busy_handler(Db, WaitForLock, &Wait);
 }
 
-void Sqlite_Raise(sqlite3* Db, int Rc)
+void Sqlite_Raise(sqlite3* Db, int Rc, sqlite3_stmt* Stmt, std::string_view Sql)
 {
     const char* Engine = Db ? sqlite3_errmsg(Db) : sqlite3_errstr(Rc);
     const std::string Text = Engine ? Engine : sqlite3_errstr(Rc);
-    if ((Rc & 0xFF) != SQLITE_BUSY) throw EDatabaseError(Text);
+    if ((Rc & 0xFF) != SQLITE_BUSY) throw EDatabaseError(Db ? Sqlite_OracleErrorText(Db, Rc, Text, Stmt, Sql) : Text);
 
     const TGaveUp GaveUp = LastGaveUp;
     LastGaveUp = {};

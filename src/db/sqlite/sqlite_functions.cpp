@@ -5,8 +5,10 @@
 #include "cs_date.h"
 #include "db_error.h"
 #include "sqlite_errors.h"
+#include "sqlite_column_rules.h"
 #include "sqlite_oracle_functions.h"
 #include "sqlite_sequence.h"
+#include "sqlite_session_state.h"
 
 #include <cctype>
 #include <cstdio>
@@ -63,7 +65,7 @@ void SqlToDate(sqlite3_context* Ctx, int Argc, sqlite3_value** Argv)
         return;
     }
     const std::string Text(ValueText(Argv[0]));
-    const std::string Mask = Argc > 1 ? std::string(ValueText(Argv[1])) : std::string("YYYY/MM/DD HH24:MI:SS");
+    const std::string Mask = Argc > 1 ? std::string(ValueText(Argv[1])) : Sqlite_StateOf(sqlite3_user_data(Ctx)).DateFormat;
     std::string Result, Error;
     if (!Ora_ToDate(Text, Mask, Result, Error)) {
         sqlite3_result_error(Ctx, Error.c_str(), -1);
@@ -232,16 +234,23 @@ bool Ora_Chr(long long Code, std::string& Result)
     return true;
 }
 
-void Sqlite_RegisterOracleFunctions(sqlite3* Db)
+void Sqlite_RegisterOracleFunctions(sqlite3* Db, const std::shared_ptr<TSqliteSessionState>& GivenState)
 {
+    const std::shared_ptr<TSqliteSessionState> State = GivenState ? GivenState : std::make_shared<TSqliteSessionState>();
     const int Deterministic = SQLITE_UTF8 | SQLITE_DETERMINISTIC;
     int Rc = sqlite3_create_function_v2(Db, "SYSDATE", 0, SQLITE_UTF8, nullptr, SqlSysdate, nullptr, nullptr, nullptr);
-    if (Rc == SQLITE_OK) Rc = sqlite3_create_function_v2(Db, "TO_DATE", 1, Deterministic, nullptr, SqlToDate, nullptr, nullptr, nullptr);
-    if (Rc == SQLITE_OK) Rc = sqlite3_create_function_v2(Db, "TO_DATE", 2, Deterministic, nullptr, SqlToDate, nullptr, nullptr, nullptr);
+    // TO_DATE without a mask reads the session's NLS_DATE_FORMAT.
+    if (Rc == SQLITE_OK)
+        Rc = sqlite3_create_function_v2(Db, "TO_DATE", 1, SQLITE_UTF8, Sqlite_StateHolder(State), SqlToDate, nullptr, nullptr,
+                                        Sqlite_FreeStateHolder);
+    if (Rc == SQLITE_OK)
+        Rc = sqlite3_create_function_v2(Db, "TO_DATE", 2, Deterministic, Sqlite_StateHolder(State), SqlToDate, nullptr, nullptr,
+                                        Sqlite_FreeStateHolder);
     if (Rc == SQLITE_OK) Rc = sqlite3_create_function_v2(Db, "CHR", 1, Deterministic, nullptr, SqlChr, nullptr, nullptr, nullptr);
     if (Rc != SQLITE_OK) Sqlite_Raise(Db, Rc);
     // The functions that the rewritten Oracle spellings call (||, date
-    // arithmetic, sequences) go wherever the rewriting goes.
-    Sqlite_RegisterScriptFunctions(Db);
+    // arithmetic, sequences, the column rules) go wherever the rewriting goes.
+    Sqlite_RegisterScriptFunctions(Db, State);
     Sqlite_RegisterSequenceFunctions(Db);
+    Sqlite_RegisterColumnRules(Db, State);
 }

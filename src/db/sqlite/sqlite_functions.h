@@ -5,19 +5,24 @@
 // and compares correctly as text.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <string_view>
 
 struct sqlite3;
+struct TSqliteSessionState;
 
-// Registers the functions on Db, with those of sqlite_oracle_functions.h and
-// the sequences' (sqlite_sequence.h); raises EDatabaseError on failure.
-void Sqlite_RegisterOracleFunctions(sqlite3* Db);
+// Registers the functions on Db, with those of sqlite_oracle_functions.h,
+// the sequences' (sqlite_sequence.h), the identity columns' and the column
+// rules (sqlite_column_rules.h); State gives the session's NLS formats (the
+// defaults when null). Raises EDatabaseError on failure.
+void Sqlite_RegisterOracleFunctions(sqlite3* Db, const std::shared_ptr<TSqliteSessionState>& State = nullptr);
 
 // The current local date and time as "YYYY/MM/DD HH:MM:SS".
 std::string Sqlite_NowText();
 
-// Oracle's TO_DATE: reads Text by the format Mask (YYYY, RRRR, YY, RR, MM,
+// Oracle's TO_DATE (the mask defaults to the session's NLS_DATE_FORMAT):
+// reads Text by the format Mask (YYYY, RRRR, YY, RR, MM,
 // MON, MONTH (English names), DD, HH24, HH12, HH, MI, SS, AM/PM,
 // punctuation and "quoted text"). Parts
 // the mask leaves out take Oracle's defaults: the current year and month,

@@ -1,14 +1,19 @@
 #include "sqlite_oracle_functions.h"
 
 #include "cs_ascii.h"
+#include "cs_clock.h"
 #include "cs_date.h"
 #include "db_values.h"
+#include "sqlite_dates.h"
+#include "sqlite_decimal.h"
 #include "sqlite_errors.h"
+#include "sqlite_session_state.h"
 
 #include <array>
 #include <cctype>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 #include <sqlite3.h>
 #include <vector>
 
@@ -20,6 +25,14 @@ constexpr std::array<std::string_view, 7> DayNames{"SUNDAY", "MONDAY", "TUESDAY"
 
 const char* const InvalidNumber = "ORA-01722: invalid number";
 const char* const NotADate = "ORA-01861: literal does not match format string";
+const char* const YearOutOfRange = "ORA-01841: (full) year must be between -4713 and +9999, and not be 0";
+
+const TSqliteSessionState& StateOf(sqlite3_context* Ctx)
+{
+    static const TSqliteSessionState Defaults;
+    void* Holder = sqlite3_user_data(Ctx);
+    return Holder ? Sqlite_StateOf(Holder) : Defaults;
+}
 
 std::string_view ValueText(sqlite3_value* V)
 {
@@ -48,16 +61,34 @@ void ResultNumber(sqlite3_context* Ctx, double Value)
     else sqlite3_result_double(Ctx, Value);
 }
 
-// A value's text as Oracle shows it; REALs in the shortest exact form.
+// A decimal as SQLite holds it: exactly, or, when it cannot, as a text of
+// all its digits (which a number column takes digit for digit).
+void ResultDecimal(sqlite3_context* Ctx, const TDecimal& D)
+{
+    const std::optional<TDecHeld> Held = Dec_Held(D);
+    if (!Held) return ResultText(Ctx, Dec_Text(D));
+    if (Held->Integer) sqlite3_result_int64(Ctx, Held->Int);
+    else sqlite3_result_double(Ctx, Held->Real);
+}
+
+// A value's text as Oracle converts it: numbers as TO_CHAR writes them
+// (".5"), bytes as they are.
 std::string TextOf(sqlite3_value* V)
 {
-    if (sqlite3_value_type(V) == SQLITE_FLOAT) {
-        char Buffer[DbNumberTextMax];
-        return std::string(Db_FormatNumber(sqlite3_value_double(V), Buffer));
+    switch (sqlite3_value_type(V)) {
+    case SQLITE_INTEGER: return std::to_string(sqlite3_value_int64(V));
+    case SQLITE_FLOAT: {
+        const double D = sqlite3_value_double(V);
+        if (!std::isfinite(D)) {
+            char Buffer[DbNumberTextMax];
+            return std::string(Db_FormatNumber(D, Buffer));
+        }
+        return Dec_OracleText(Dec_FromDouble(D));
     }
-    if (sqlite3_value_type(V) == SQLITE_BLOB)
+    case SQLITE_BLOB:
         return std::string(static_cast<const char*>(sqlite3_value_blob(V)), static_cast<size_t>(sqlite3_value_bytes(V)));
-    return std::string(ValueText(V));
+    default: return std::string(ValueText(V));
+    }
 }
 
 // A numeric argument: a number, or a text that reads as one.
@@ -82,189 +113,283 @@ bool NumberOf(sqlite3_value* V, double& Out)
     }
 }
 
+// A numeric argument's decimal digits.
+bool DecimalOf(sqlite3_value* V, TDecimal& Out)
+{
+    switch (sqlite3_value_type(V)) {
+    case SQLITE_INTEGER:
+        Out = Dec_FromInteger(sqlite3_value_int64(V));
+        return true;
+    case SQLITE_FLOAT:
+        if (!std::isfinite(sqlite3_value_double(V))) return false;
+        Out = Dec_FromDouble(sqlite3_value_double(V));
+        return true;
+    case SQLITE_TEXT: {
+        const std::optional<TDecimal> D = Dec_Parse(ValueText(V));
+        if (!D) return false;
+        Out = *D;
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
 // ---- Dates -----------------------------------------------------------------------------------
 
-// A date as whole days (from 1899-12-30) and seconds of the day.
-struct TDayTime {
-    long long Day = 0;
-    int Second = 0;
-};
+bool IsDateValue(sqlite3_value* V, TOraStamp& Out) { return sqlite3_value_type(V) == SQLITE_TEXT && Ora_ReadStamp(ValueText(V), Out); }
 
-bool ReadDate(std::string_view Text, TDayTime& Out)
+void ResultDate(sqlite3_context* Ctx, const TOraStamp& D) { ResultText(Ctx, Ora_StampText(D)); }
+
+// A number, or a date (Date true), as an operand of + and -.
+bool Operand(sqlite3_value* V, TOraStamp& Date, bool& IsDate)
 {
-    if (!Db_IsDateText(Text)) return false;
-    auto Num = [Text](size_t Pos, size_t Len) {
-        int V = 0;
-        for (size_t I = 0; I < Len; ++I) V = V * 10 + (Text[Pos + I] - '0');
-        return V;
-    };
-    double Day = 0;
-    if (!Cs_TryEncodeDate(Num(0, 4), Num(5, 2), Num(8, 2), Day)) return false;
-    Out.Day = static_cast<long long>(Day);
-    Out.Second = Num(11, 2) * 3600 + Num(14, 2) * 60 + Num(17, 2);
-    return true;
+    IsDate = IsDateValue(V, Date);
+    double Ignored = 0;
+    return IsDate || NumberOf(V, Ignored);
 }
 
-bool IsDateValue(sqlite3_value* V, TDayTime& Out) { return sqlite3_value_type(V) == SQLITE_TEXT && ReadDate(ValueText(V), Out); }
-
-TDateTimeParts PartsOf(const TDayTime& D)
+// Numbers add as numbers: whole numbers exactly, others as doubles.
+void AddNumbers(sqlite3_context* Ctx, sqlite3_value* A, sqlite3_value* B, bool Minus)
 {
-    TDateTimeParts P = Cs_DecodeDateTime(static_cast<double>(D.Day));
-    P.Hour = D.Second / 3600;
-    P.Minute = D.Second / 60 % 60;
-    P.Second = D.Second % 60;
-    return P;
-}
-
-std::string DateText(const TDayTime& D)
-{
-    const TDateTimeParts P = PartsOf(D);
-    char Buffer[32];
-    std::snprintf(Buffer, sizeof Buffer, "%04d/%02d/%02d %02d:%02d:%02d", P.Year, P.Month, P.Day, P.Hour, P.Minute, P.Second);
-    return Buffer;
-}
-
-bool MakeDate(int Year, int Month, int Day, int Second, TDayTime& Out)
-{
-    double Value = 0;
-    if (!Cs_TryEncodeDate(Year, Month, Day, Value)) return false;
-    Out.Day = static_cast<long long>(Value);
-    Out.Second = Second;
-    return true;
-}
-
-int LastDayOfMonth(int Year, int Month)
-{
-    double First = 0, Next = 0;
-    Cs_TryEncodeDate(Year, Month, 1, First);
-    if (Month == 12) Cs_TryEncodeDate(Year + 1, 1, 1, Next);
-    else Cs_TryEncodeDate(Year, Month + 1, 1, Next);
-    return static_cast<int>(Next - First);
-}
-
-// The date Days (a fraction is a time of day, to the second) after D.
-bool AddDays(const TDayTime& D, double Days, TDayTime& Out)
-{
-    const double Seconds = static_cast<double>(D.Day) * 86400.0 + D.Second + std::round(Days * 86400.0);
-    const double Day = std::floor(Seconds / 86400.0);
-    double Lowest = 0, Highest = 0;
-    Cs_TryEncodeDate(1, 1, 1, Lowest);
-    Cs_TryEncodeDate(9999, 12, 31, Highest);
-    if (!std::isfinite(Seconds) || Day < Lowest || Day > Highest) return false;
-    Out.Day = static_cast<long long>(Day);
-    Out.Second = static_cast<int>(Seconds - Day * 86400.0);
-    return true;
-}
-
-const char* const YearOutOfRange = "ORA-01841: (full) year must be between -4713 and +9999, and not be 0";
-
-void ResultDate(sqlite3_context* Ctx, const TDayTime& D)
-{
-    const std::string Text = DateText(D);
-    sqlite3_result_text(Ctx, Text.data(), static_cast<int>(Text.size()), SQLITE_TRANSIENT);
+    if (sqlite3_value_type(A) == SQLITE_INTEGER && sqlite3_value_type(B) == SQLITE_INTEGER) {
+        long long R = 0;
+        const long long X = sqlite3_value_int64(A), Y = sqlite3_value_int64(B);
+        if (!(Minus ? __builtin_sub_overflow(X, Y, &R) : __builtin_add_overflow(X, Y, &R))) return sqlite3_result_int64(Ctx, R);
+    }
+    double X = 0, Y = 0;
+    if (!NumberOf(A, X) || !NumberOf(B, Y)) return sqlite3_result_error(Ctx, InvalidNumber, -1);
+    sqlite3_result_double(Ctx, Minus ? X - Y : X + Y);
 }
 
 void SqlDatePlus(sqlite3_context* Ctx, int Argc, sqlite3_value** Argv)
 {
     if (AnyNull(Argc, Argv)) return sqlite3_result_null(Ctx);
-    TDayTime D;
-    double N = 0;
-    const int DateSide = IsDateValue(Argv[0], D) ? 0 : IsDateValue(Argv[1], D) ? 1 : -1;
-    if (DateSide < 0) {
-        double A = 0;
-        if (!NumberOf(Argv[0], A) || !NumberOf(Argv[1], N)) return sqlite3_result_error(Ctx, InvalidNumber, -1);
-        return ResultNumber(Ctx, A + N);
-    }
-    if (!NumberOf(Argv[1 - DateSide], N)) {
-        TDayTime Other;
-        if (IsDateValue(Argv[1 - DateSide], Other))
-            return sqlite3_result_error(Ctx, "ORA-00975: date + date not allowed", -1);
-        return sqlite3_result_error(Ctx, InvalidNumber, -1);
-    }
-    TDayTime Result;
-    if (!AddDays(D, N, Result)) return sqlite3_result_error(Ctx, YearOutOfRange, -1);
+    TOraStamp A, B;
+    bool ADate = false, BDate = false;
+    if (!Operand(Argv[0], A, ADate) || !Operand(Argv[1], B, BDate)) return sqlite3_result_error(Ctx, InvalidNumber, -1);
+    if (ADate && BDate) return sqlite3_result_error(Ctx, "ORA-00975: date + date not allowed", -1);
+    if (!ADate && !BDate) return AddNumbers(Ctx, Argv[0], Argv[1], false);
+    double Days = 0;
+    NumberOf(Argv[ADate ? 1 : 0], Days);
+    TOraStamp Result;
+    if (!Ora_AddDays(ADate ? A : B, Days, Result)) return sqlite3_result_error(Ctx, YearOutOfRange, -1);
     ResultDate(Ctx, Result);
 }
 
 void SqlDateMinus(sqlite3_context* Ctx, int Argc, sqlite3_value** Argv)
 {
     if (AnyNull(Argc, Argv)) return sqlite3_result_null(Ctx);
-    TDayTime A, B;
-    double N = 0;
-    const bool ADate = IsDateValue(Argv[0], A);
-    const bool BDate = IsDateValue(Argv[1], B);
+    TOraStamp A, B;
+    bool ADate = false, BDate = false;
+    if (!Operand(Argv[0], A, ADate) || !Operand(Argv[1], B, BDate)) return sqlite3_result_error(Ctx, InvalidNumber, -1);
     if (ADate && BDate) {
         const double Seconds = static_cast<double>(A.Day - B.Day) * 86400.0 + (A.Second - B.Second);
         return ResultNumber(Ctx, Seconds / 86400.0);
     }
     if (BDate) return sqlite3_result_error(Ctx, "ORA-00932: inconsistent datatypes: expected NUMBER got DATE", -1);
-    if (!NumberOf(Argv[1], N)) return sqlite3_result_error(Ctx, InvalidNumber, -1);
-    if (!ADate) {
-        double X = 0;
-        if (!NumberOf(Argv[0], X)) return sqlite3_result_error(Ctx, InvalidNumber, -1);
-        return ResultNumber(Ctx, X - N);
-    }
-    TDayTime Result;
-    if (!AddDays(A, -N, Result)) return sqlite3_result_error(Ctx, YearOutOfRange, -1);
+    if (!ADate) return AddNumbers(Ctx, Argv[0], Argv[1], true);
+    double Days = 0;
+    NumberOf(Argv[1], Days);
+    TOraStamp Result;
+    if (!Ora_AddDays(A, -Days, Result)) return sqlite3_result_error(Ctx, YearOutOfRange, -1);
     ResultDate(Ctx, Result);
 }
 
 void SqlAddMonths(sqlite3_context* Ctx, int Argc, sqlite3_value** Argv)
 {
     if (AnyNull(Argc, Argv)) return sqlite3_result_null(Ctx);
-    TDayTime D;
+    TOraStamp D;
     double N = 0;
     if (!IsDateValue(Argv[0], D)) return sqlite3_result_error(Ctx, NotADate, -1);
     if (!NumberOf(Argv[1], N)) return sqlite3_result_error(Ctx, InvalidNumber, -1);
-    const TDateTimeParts P = PartsOf(D);
+    const TOraParts P = Ora_PartsOf(D);
     const long long Months = static_cast<long long>(P.Year) * 12 + (P.Month - 1) + static_cast<long long>(std::trunc(N));
     const int Year = static_cast<int>(Months / 12), Month = static_cast<int>(Months % 12) + 1;
     if (Months < 12 || Year > 9999) return sqlite3_result_error(Ctx, YearOutOfRange, -1);
     // The last day of a month stays the last day, as in Oracle.
-    const int Last = LastDayOfMonth(Year, Month);
-    const int Day = P.Day == LastDayOfMonth(P.Year, P.Month) || P.Day > Last ? Last : P.Day;
-    TDayTime Result;
-    MakeDate(Year, Month, Day, D.Second, Result);
+    const int Last = Ora_DaysInMonth(Year, Month);
+    const int Day = P.Day == Ora_DaysInMonth(P.Year, P.Month) || P.Day > Last ? Last : P.Day;
+    TOraStamp Result;
+    Ora_MakeStamp(Year, Month, Day, D.Second, Result);
     ResultDate(Ctx, Result);
 }
 
 void SqlLastDay(sqlite3_context* Ctx, int Argc, sqlite3_value** Argv)
 {
     if (AnyNull(Argc, Argv)) return sqlite3_result_null(Ctx);
-    TDayTime D;
+    TOraStamp D;
     if (!IsDateValue(Argv[0], D)) return sqlite3_result_error(Ctx, NotADate, -1);
-    const TDateTimeParts P = PartsOf(D);
-    TDayTime Result;
-    MakeDate(P.Year, P.Month, LastDayOfMonth(P.Year, P.Month), D.Second, Result);
+    const TOraParts P = Ora_PartsOf(D);
+    TOraStamp Result;
+    Ora_MakeStamp(P.Year, P.Month, Ora_DaysInMonth(P.Year, P.Month), D.Second, Result);
     ResultDate(Ctx, Result);
 }
 
-// TRUNC(date[, unit]) and TRUNC(number[, digits]).
-void SqlTrunc(sqlite3_context* Ctx, int Argc, sqlite3_value** Argv)
+// Oracle: whole months when both days are the same day of the month or
+// both the last; otherwise the rest in months of 31 days.
+void SqlMonthsBetween(sqlite3_context* Ctx, int Argc, sqlite3_value** Argv)
 {
     if (AnyNull(Argc, Argv)) return sqlite3_result_null(Ctx);
-    TDayTime D;
-    if (IsDateValue(Argv[0], D)) {
-        const std::string Unit = Argc > 1 ? std::string(ValueText(Argv[1])) : std::string("DD");
-        const std::string U = Cs_AsciiUpper(Unit);
-        const TDateTimeParts P = PartsOf(D);
-        TDayTime Result = D;
-        if (U == "DD" || U == "DDD" || U == "J") Result.Second = 0;
-        else if (U == "MM" || U == "MON" || U == "MONTH" || U == "RM") MakeDate(P.Year, P.Month, 1, 0, Result);
-        else if (U == "YYYY" || U == "YYY" || U == "YY" || U == "Y" || U == "YEAR" || U == "SYYYY" || U == "SYEAR" || U == "RRRR" || U == "RR")
-            MakeDate(P.Year, 1, 1, 0, Result);
-        else if (U == "Q") MakeDate(P.Year, (P.Month - 1) / 3 * 3 + 1, 1, 0, Result);
-        else if (U == "HH" || U == "HH12" || U == "HH24") Result.Second = D.Second / 3600 * 3600;
-        else if (U == "MI") Result.Second = D.Second / 60 * 60;
-        else return sqlite3_result_error(Ctx, "ORA-01898: too many precision specifiers", -1);
-        return ResultDate(Ctx, Result);
+    TOraStamp A, B;
+    if (!IsDateValue(Argv[0], A) || !IsDateValue(Argv[1], B)) return sqlite3_result_error(Ctx, NotADate, -1);
+    const TOraParts P = Ora_PartsOf(A), Q = Ora_PartsOf(B);
+    const double Months = static_cast<double>((P.Year - Q.Year) * 12 + (P.Month - Q.Month));
+    const bool BothLast = P.Day == Ora_DaysInMonth(P.Year, P.Month) && Q.Day == Ora_DaysInMonth(Q.Year, Q.Month);
+    if (P.Day == Q.Day || BothLast) return ResultNumber(Ctx, Months);
+    const double Rest = (P.Day - Q.Day) + (A.Second - B.Second) / 86400.0;
+    ResultNumber(Ctx, Months + Rest / 31.0);
+}
+
+int DayOfName(std::string_view Name)
+{
+    const std::string Upper = Cs_AsciiUpper(Cs_AsciiTrim(Name));
+    if (Upper.size() < 2) return -1;
+    for (size_t D = 0; D < DayNames.size(); ++D)
+        if (Upper.size() <= DayNames[D].size() && DayNames[D].substr(0, Upper.size()) == Upper && (Upper.size() >= 3 || Upper == DayNames[D].substr(0, 2)))
+            return static_cast<int>(D);
+    return -1;
+}
+
+void SqlNextDay(sqlite3_context* Ctx, int Argc, sqlite3_value** Argv)
+{
+    if (AnyNull(Argc, Argv)) return sqlite3_result_null(Ctx);
+    TOraStamp D;
+    if (!IsDateValue(Argv[0], D)) return sqlite3_result_error(Ctx, NotADate, -1);
+    const int Wanted = DayOfName(ValueText(Argv[1]));
+    if (Wanted < 0) return sqlite3_result_error(Ctx, "ORA-01846: not a valid day of the week", -1);
+    const int Today = Ora_PartsOf(D).DayOfWeek;
+    const int Ahead = (Wanted - Today + 7) % 7;
+    TOraStamp Result;
+    if (!Ora_AddDays(D, Ahead == 0 ? 7 : Ahead, Result)) return sqlite3_result_error(Ctx, YearOutOfRange, -1);
+    ResultDate(Ctx, Result);
+}
+
+// The unit of TRUNC and ROUND on dates.
+enum class TUnit { Day, Month, Year, Quarter, Hour, Minute, Week, None };
+
+TUnit UnitOf(sqlite3_value* V)
+{
+    const std::string U = Cs_AsciiUpper(Cs_AsciiTrim(ValueText(V)));
+    if (U == "DD" || U == "DDD" || U == "J") return TUnit::Day;
+    if (U == "MM" || U == "MON" || U == "MONTH" || U == "RM") return TUnit::Month;
+    if (U == "YYYY" || U == "YYY" || U == "YY" || U == "Y" || U == "YEAR" || U == "SYYYY" || U == "SYEAR" || U == "RRRR" || U == "RR")
+        return TUnit::Year;
+    if (U == "Q") return TUnit::Quarter;
+    if (U == "HH" || U == "HH12" || U == "HH24") return TUnit::Hour;
+    if (U == "MI") return TUnit::Minute;
+    if (U == "D" || U == "DY" || U == "DAY") return TUnit::Week;
+    return TUnit::None;
+}
+
+// The start of D's Unit, and of the next one.
+void Bounds(const TOraStamp& D, TUnit Unit, TOraStamp& Start, TOraStamp& Next)
+{
+    const TOraParts P = Ora_PartsOf(D);
+    Start = D;
+    Start.Fraction.clear();
+    switch (Unit) {
+    case TUnit::Day:
+        Start.Second = 0;
+        Ora_AddDays(Start, 1, Next);
+        return;
+    case TUnit::Hour:
+        Start.Second = D.Second / 3600 * 3600;
+        Ora_AddDays(Start, 1.0 / 24, Next);
+        return;
+    case TUnit::Minute:
+        Start.Second = D.Second / 60 * 60;
+        Ora_AddDays(Start, 1.0 / 1440, Next);
+        return;
+    case TUnit::Week:
+        Start.Second = 0;
+        Ora_AddDays(Start, -P.DayOfWeek, Start);
+        Ora_AddDays(Start, 7, Next);
+        return;
+    case TUnit::Month:
+        Ora_MakeStamp(P.Year, P.Month, 1, 0, Start);
+        if (!Ora_MakeStamp(P.Month == 12 ? P.Year + 1 : P.Year, P.Month % 12 + 1, 1, 0, Next)) Next = Start;
+        return;
+    case TUnit::Quarter: {
+        const int First = (P.Month - 1) / 3 * 3 + 1;
+        Ora_MakeStamp(P.Year, First, 1, 0, Start);
+        if (!Ora_MakeStamp(First == 10 ? P.Year + 1 : P.Year, First == 10 ? 1 : First + 3, 1, 0, Next)) Next = Start;
+        return;
     }
-    double N = 0, Digits = 0;
-    if (!NumberOf(Argv[0], N) || (Argc > 1 && !NumberOf(Argv[1], Digits))) return sqlite3_result_error(Ctx, InvalidNumber, -1);
-    const double Scale = std::pow(10.0, std::trunc(Digits));
-    const double Result = std::trunc(N * Scale) / Scale;
-    if (Digits <= 0) ResultNumber(Ctx, Result);
-    else sqlite3_result_double(Ctx, Result);
+    case TUnit::Year:
+        Ora_MakeStamp(P.Year, 1, 1, 0, Start);
+        if (!Ora_MakeStamp(P.Year + 1, 1, 1, 0, Next)) Next = Start;
+        return;
+    case TUnit::None:
+        Next = Start;
+        return;
+    }
+}
+
+double SecondsOf(const TOraStamp& S) { return static_cast<double>(S.Day) * 86400.0 + S.Second; }
+
+// TRUNC(date[, unit]), ROUND(date[, unit]) and the same of numbers.
+void TruncOrRound(sqlite3_context* Ctx, int Argc, sqlite3_value** Argv, bool Round)
+{
+    if (AnyNull(Argc, Argv)) return sqlite3_result_null(Ctx);
+    TOraStamp D;
+    if (IsDateValue(Argv[0], D)) {
+        const TUnit Unit = Argc > 1 ? UnitOf(Argv[1]) : TUnit::Day;
+        if (Unit == TUnit::None) return sqlite3_result_error(Ctx, "ORA-01898: too many precision specifiers", -1);
+        TOraStamp Start, Next;
+        Bounds(D, Unit, Start, Next);
+        // ROUND goes up from the middle of the unit (Oracle: the 16th of a
+        // month, July for a year, noon for a day).
+        bool Up = false;
+        if (Round) {
+            const TOraParts P = Ora_PartsOf(D);
+            if (Unit == TUnit::Month) Up = P.Day >= 16;
+            else if (Unit == TUnit::Year) Up = P.Month >= 7;
+            else if (Unit == TUnit::Quarter) Up = (P.Month - 1) % 3 > 1 || ((P.Month - 1) % 3 == 1 && P.Day >= 16);
+            else Up = SecondsOf(D) - SecondsOf(Start) >= (SecondsOf(Next) - SecondsOf(Start)) / 2;
+        }
+        return ResultDate(Ctx, Up ? Next : Start);
+    }
+    TDecimal N;
+    double Digits = 0;
+    if (!DecimalOf(Argv[0], N) || (Argc > 1 && !NumberOf(Argv[1], Digits))) return sqlite3_result_error(Ctx, InvalidNumber, -1);
+    const int Places = static_cast<int>(std::max(-1000.0, std::min(1000.0, std::trunc(Digits))));
+    ResultDecimal(Ctx, Round ? Dec_Round(N, Places) : Dec_Truncate(N, Places));
+}
+
+void SqlTrunc(sqlite3_context* Ctx, int Argc, sqlite3_value** Argv) { TruncOrRound(Ctx, Argc, Argv, false); }
+void SqlRound(sqlite3_context* Ctx, int Argc, sqlite3_value** Argv) { TruncOrRound(Ctx, Argc, Argv, true); }
+
+std::string NowStamp()
+{
+    const double Now = Cs_ClockNow();
+    const TDateTimeParts P = Cs_DecodeDateTime(Now);
+    char Buffer[48];
+    // The clock's milliseconds, shown as Oracle's six digits.
+    std::snprintf(Buffer, sizeof Buffer, "%04d/%02d/%02d %02d:%02d:%02d.%03d000", P.Year, P.Month, P.Day, P.Hour, P.Minute,
+                  P.Second, P.MilliSecond);
+    return Buffer;
+}
+
+void SqlSystimestamp(sqlite3_context* Ctx, int, sqlite3_value**) { ResultText(Ctx, NowStamp()); }
+
+void SqlExtract(sqlite3_context* Ctx, int Argc, sqlite3_value** Argv)
+{
+    if (AnyNull(Argc, Argv)) return sqlite3_result_null(Ctx);
+    TOraStamp D;
+    if (!IsDateValue(Argv[1], D)) return sqlite3_result_error(Ctx, NotADate, -1);
+    const std::string Unit = Cs_AsciiUpper(ValueText(Argv[0]));
+    const TOraParts P = Ora_PartsOf(D);
+    if (Unit == "YEAR") return sqlite3_result_int64(Ctx, P.Year);
+    if (Unit == "MONTH") return sqlite3_result_int64(Ctx, P.Month);
+    if (Unit == "DAY") return sqlite3_result_int64(Ctx, P.Day);
+    if (Unit == "HOUR") return sqlite3_result_int64(Ctx, P.Hour);
+    if (Unit == "MINUTE") return sqlite3_result_int64(Ctx, P.Minute);
+    if (Unit == "SECOND") {
+        if (D.Fraction.empty()) return sqlite3_result_int64(Ctx, P.Second);
+        return ResultDecimal(Ctx, *Dec_Parse(std::to_string(P.Second) + "." + D.Fraction));
+    }
+    sqlite3_result_error(Ctx, "ORA-30076: invalid extract field for extract source", -1);
 }
 
 // ---- Texts ------------------------------------------------------------------------------------
@@ -286,6 +411,49 @@ void SqlConcat(sqlite3_context* Ctx, int Argc, sqlite3_value** Argv)
         if (sqlite3_value_type(Argv[I]) != SQLITE_NULL) Result += TextOf(Argv[I]);
     ResultText(Ctx, Result);
 }
+
+void SqlInitcap(sqlite3_context* Ctx, int Argc, sqlite3_value** Argv)
+{
+    if (AnyNull(Argc, Argv)) return sqlite3_result_null(Ctx);
+    std::string Text = TextOf(Argv[0]);
+    bool Start = true;
+    for (char& C : Text) {
+        const unsigned char U = static_cast<unsigned char>(C);
+        if (std::isalnum(U)) {
+            C = static_cast<char>(Start ? std::toupper(U) : std::tolower(U));
+            Start = false;
+        } else if (U < 0x80) {
+            Start = true;
+        }
+    }
+    ResultText(Ctx, Text);
+}
+
+// GREATEST and LEAST compare as the first argument's kind: numbers as
+// numbers, anything else as texts.
+void Extreme(sqlite3_context* Ctx, int Argc, sqlite3_value** Argv, bool Greatest)
+{
+    if (Argc == 0) return sqlite3_result_error(Ctx, "ORA-00938: not enough arguments for function", -1);
+    if (AnyNull(Argc, Argv)) return sqlite3_result_null(Ctx);
+    const int Kind = sqlite3_value_type(Argv[0]);
+    const bool Numeric = Kind == SQLITE_INTEGER || Kind == SQLITE_FLOAT;
+    int Best = 0;
+    for (int I = 1; I < Argc; ++I) {
+        int Order = 0;
+        if (Numeric) {
+            double A = 0, B = 0;
+            if (!NumberOf(Argv[I], A) || !NumberOf(Argv[Best], B)) return sqlite3_result_error(Ctx, InvalidNumber, -1);
+            Order = A < B ? -1 : A > B ? 1 : 0;
+        } else {
+            Order = TextOf(Argv[I]).compare(TextOf(Argv[Best]));
+        }
+        if (Greatest ? Order > 0 : Order < 0) Best = I;
+    }
+    sqlite3_result_value(Ctx, Argv[Best]);
+}
+
+void SqlGreatest(sqlite3_context* Ctx, int Argc, sqlite3_value** Argv) { Extreme(Ctx, Argc, Argv, true); }
+void SqlLeast(sqlite3_context* Ctx, int Argc, sqlite3_value** Argv) { Extreme(Ctx, Argc, Argv, false); }
 
 void SqlNvl(sqlite3_context* Ctx, int, sqlite3_value** Argv)
 {
@@ -405,25 +573,29 @@ void SqlRpad(sqlite3_context* Ctx, int Argc, sqlite3_value** Argv) { Pad(Ctx, Ar
 void SqlToChar(sqlite3_context* Ctx, int Argc, sqlite3_value** Argv)
 {
     if (sqlite3_value_type(Argv[0]) == SQLITE_NULL) return sqlite3_result_null(Ctx);
-    if (Argc == 1 || sqlite3_value_type(Argv[1]) == SQLITE_NULL) return ResultText(Ctx, TextOf(Argv[0]));
-    const std::string Mask(ValueText(Argv[1]));
+    const bool Masked = Argc > 1 && sqlite3_value_type(Argv[1]) != SQLITE_NULL;
+    TOraStamp D;
     std::string Result, Error;
-    TDayTime D;
-    bool Ok = false;
     if (IsDateValue(Argv[0], D)) {
-        Ok = Ora_DateToChar(ValueText(Argv[0]), Mask, Result, Error);
-    } else {
-        double N = 0;
-        if (!NumberOf(Argv[0], N)) return sqlite3_result_error(Ctx, InvalidNumber, -1);
-        Ok = Ora_NumberToChar(N, Mask, Result, Error);
+        // Without a mask: the session's NLS format of a date or a timestamp.
+        const TSqliteSessionState& State = StateOf(Ctx);
+        const std::string Mask = Masked ? std::string(ValueText(Argv[1]))
+                                        : D.Fraction.empty() ? State.DateFormat : State.TimestampFormat;
+        if (!Ora_DateToChar(ValueText(Argv[0]), Mask, Result, Error)) return sqlite3_result_error(Ctx, Error.c_str(), -1);
+        return ResultText(Ctx, Result);
     }
-    if (!Ok) return sqlite3_result_error(Ctx, Error.c_str(), -1);
+    if (!Masked) return ResultText(Ctx, TextOf(Argv[0]));
+    double N = 0;
+    if (!NumberOf(Argv[0], N)) return sqlite3_result_error(Ctx, InvalidNumber, -1);
+    if (!Ora_NumberToChar(N, ValueText(Argv[1]), Result, Error)) return sqlite3_result_error(Ctx, Error.c_str(), -1);
     ResultText(Ctx, Result);
 }
 
 void SqlToNumber(sqlite3_context* Ctx, int Argc, sqlite3_value** Argv)
 {
     if (sqlite3_value_type(Argv[0]) == SQLITE_NULL) return sqlite3_result_null(Ctx);
+    if (sqlite3_value_type(Argv[0]) == SQLITE_INTEGER || sqlite3_value_type(Argv[0]) == SQLITE_FLOAT)
+        return sqlite3_result_value(Ctx, Argv[0]);
     std::string Text = TextOf(Argv[0]);
     if (Argc > 1) {
         // A mask's group separators and blanks carry no value.
@@ -432,22 +604,27 @@ void SqlToNumber(sqlite3_context* Ctx, int Argc, sqlite3_value** Argv)
             if (C != ',' && C != ' ') Digits += C;
         Text = Digits;
     }
-    const auto Number = Db_ParseNumber(Text);
+    const std::optional<TDecimal> Number = Dec_Parse(Text);
     if (!Number) return sqlite3_result_error(Ctx, InvalidNumber, -1);
-    if (std::holds_alternative<long long>(*Number)) sqlite3_result_int64(Ctx, std::get<long long>(*Number));
-    else sqlite3_result_double(Ctx, std::get<double>(*Number));
+    ResultDecimal(Ctx, *Number);
 }
 
 struct TFunction {
     const char* Name;
     int Arguments;   // -1: any number
     void (*Function)(sqlite3_context*, int, sqlite3_value**);
+    bool Session = false;   // reads the session's NLS state
 };
 
 constexpr TFunction Functions[] = {
     {"TBLMNT_CONCAT", -1, SqlConcat},
     {"TBLMNT_DATE_PLUS", 2, SqlDatePlus},
     {"TBLMNT_DATE_MINUS", 2, SqlDateMinus},
+    {"TBLMNT_EXTRACT", 2, SqlExtract},
+    {"CONCAT", 2, SqlConcat},
+    {"INITCAP", 1, SqlInitcap},
+    {"GREATEST", -1, SqlGreatest},
+    {"LEAST", -1, SqlLeast},
     {"NVL", 2, SqlNvl},
     {"NVL2", 3, SqlNvl2},
     {"DECODE", -1, SqlDecode},
@@ -459,14 +636,18 @@ constexpr TFunction Functions[] = {
     {"LPAD", 3, SqlLpad},
     {"RPAD", 2, SqlRpad},
     {"RPAD", 3, SqlRpad},
-    {"TO_CHAR", 1, SqlToChar},
-    {"TO_CHAR", 2, SqlToChar},
+    {"TO_CHAR", 1, SqlToChar, true},
+    {"TO_CHAR", 2, SqlToChar, true},
     {"TO_NUMBER", 1, SqlToNumber},
     {"TO_NUMBER", 2, SqlToNumber},
     {"TRUNC", 1, SqlTrunc},
     {"TRUNC", 2, SqlTrunc},
+    {"ROUND", 1, SqlRound},
+    {"ROUND", 2, SqlRound},
     {"ADD_MONTHS", 2, SqlAddMonths},
     {"LAST_DAY", 1, SqlLastDay},
+    {"MONTHS_BETWEEN", 2, SqlMonthsBetween},
+    {"NEXT_DAY", 2, SqlNextDay},
 };
 
 // ---- Masks -------------------------------------------------------------------------------------
@@ -518,12 +699,12 @@ int Ora_MonthOfName(std::string_view Name, size_t& Length)
 
 bool Ora_DateToChar(std::string_view Date, std::string_view Mask, std::string& Result, std::string& Error)
 {
-    TDayTime D;
-    if (!ReadDate(Date, D)) {
+    TOraStamp D;
+    if (!Ora_ReadStamp(Date, D)) {
         Error = NotADate;
         return false;
     }
-    const TDateTimeParts P = PartsOf(D);
+    const TOraParts P = Ora_PartsOf(D);
     Result.clear();
     bool Fill = true;   // FM turns the padding off
     size_t M = 0;
@@ -573,6 +754,11 @@ bool Ora_DateToChar(std::string_view Date, std::string_view Mask, std::string& R
         } else if (Cs_AsciiStartsWithNoCase(Mask, M, "DY")) {
             Result += InMaskCase(DayNames[static_cast<size_t>(P.DayOfWeek)].substr(0, 3), Mask, M);
             M += 2;
+        } else if (Cs_AsciiStartsWithNoCase(Mask, M, "DDD")) {
+            double First = 0;
+            Cs_TryEncodeDate(P.Year, 1, 1, First);
+            Result += Number(static_cast<int>(D.Day - static_cast<long long>(First)) + 1, 3);
+            M += 3;
         } else if (Cs_AsciiStartsWithNoCase(Mask, M, "DD")) {
             Result += Number(P.Day, 2);
             M += 2;
@@ -585,6 +771,15 @@ bool Ora_DateToChar(std::string_view Date, std::string_view Mask, std::string& R
         } else if (Cs_AsciiStartsWithNoCase(Mask, M, "HH12") || Cs_AsciiStartsWithNoCase(Mask, M, "HH")) {
             Result += Number(P.Hour % 12 == 0 ? 12 : P.Hour % 12, 2);
             M += Cs_AsciiStartsWithNoCase(Mask, M, "HH12") ? 4 : 2;
+        } else if (Cs_AsciiStartsWithNoCase(Mask, M, "FF")) {
+            // FF is the fraction as the value has it (a timestamp's digits),
+            // FF1 to FF9 that many digits.
+            M += 2;
+            size_t Digits = D.Fraction.empty() ? 0 : D.Fraction.size();
+            if (M < Mask.size() && Mask[M] >= '1' && Mask[M] <= '9') Digits = static_cast<size_t>(Mask[M++] - '0');
+            std::string F = D.Fraction.substr(0, Digits);
+            F.resize(Digits, '0');
+            Result += F;
         } else if (Cs_AsciiStartsWithNoCase(Mask, M, "SS")) {
             Result += Number(P.Second, 2);
             M += 2;
@@ -681,11 +876,26 @@ bool Ora_NumberToChar(double Value, std::string_view Mask, std::string& Result, 
     return true;
 }
 
-void Sqlite_RegisterScriptFunctions(sqlite3* Db)
+void* Sqlite_StateHolder(const std::shared_ptr<TSqliteSessionState>& State)
+{
+    return new std::shared_ptr<TSqliteSessionState>(State ? State : std::make_shared<TSqliteSessionState>());
+}
+
+void Sqlite_FreeStateHolder(void* Holder) { delete static_cast<std::shared_ptr<TSqliteSessionState>*>(Holder); }
+
+const TSqliteSessionState& Sqlite_StateOf(void* Holder) { return **static_cast<std::shared_ptr<TSqliteSessionState>*>(Holder); }
+
+void Sqlite_RegisterScriptFunctions(sqlite3* Db, const std::shared_ptr<TSqliteSessionState>& State)
 {
     for (const TFunction& F : Functions) {
-        const int Rc = sqlite3_create_function_v2(Db, F.Name, F.Arguments, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
-                                                  F.Function, nullptr, nullptr, nullptr);
+        void* Data = F.Session ? Sqlite_StateHolder(State) : nullptr;
+        // Deterministic where the session's settings play no part (a mask
+        // is given), so that such calls may key an index.
+        const int Flags = SQLITE_UTF8 | (F.Session && F.Arguments == 1 ? 0 : SQLITE_DETERMINISTIC);
+        const int Rc = sqlite3_create_function_v2(Db, F.Name, F.Arguments, Flags, Data, F.Function, nullptr, nullptr,
+                                                  F.Session ? Sqlite_FreeStateHolder : nullptr);
         if (Rc != SQLITE_OK) Sqlite_Raise(Db, Rc);
     }
+    const int Rc = sqlite3_create_function_v2(Db, "SYSTIMESTAMP", 0, SQLITE_UTF8, nullptr, SqlSystimestamp, nullptr, nullptr, nullptr);
+    if (Rc != SQLITE_OK) Sqlite_Raise(Db, Rc);
 }

@@ -3,6 +3,9 @@
 #include "cs_ascii.h"
 #include "db_error.h"
 #include "sql_lexer.h"
+#include "sqlite_dates.h"
+#include "sqlite_ddl_reader.h"
+#include "sqlite_statement_tables.h"
 
 #include <array>
 #include <cctype>
@@ -17,7 +20,7 @@ std::string FoldName(const TSqlToken& T)
     return T.Kind == TSqlTokenKind::Word ? Cs_AsciiUpper(Sql_NameOf(T)) : Sql_NameOf(T);
 }
 
-std::string Literal(const std::string& Text)
+std::string Literal_(const std::string& Text)
 {
     std::string S = "'";
     for (char C : Text) {
@@ -65,13 +68,90 @@ bool EndsOperand(const TSqlToken& T)
         || Sql_IsSymbol(T, ")") || (T.Kind == TSqlTokenKind::Word && !IsClauseWordForDivision(T));
 }
 
-std::string RewriteWords(std::string_view Sql)
+// The dictionary views the engine keeps in the main schema; SYS.name names them too.
+bool IsDictionaryView(const std::string& Name)
 {
-    if (!Cs_AsciiContainsNoCase(Sql, "SYSDATE") && Sql.find(':') == std::string_view::npos && Sql.find('?') == std::string_view::npos
-        && !Cs_AsciiContainsNoCase(Sql, "VAL") && !Cs_AsciiContainsNoCase(Sql, "DATE") && Sql.find('/') == std::string_view::npos)
+    return Name == "DUAL" || Name.rfind("USER_", 0) == 0 || Name.rfind("ALL_", 0) == 0;
+}
+
+// Oracle's TIMESTAMP 'YYYY-MM-DD HH24:MI:SS[.f]' as the engine's text.
+std::string TimestampLiteral(const TSqlToken& Literal)
+{
+    const std::string Value(Cs_AsciiTrim(Sql_StringValue(Literal)));
+    TOraStamp Stamp;
+    if (Value.size() < 10 || Value[4] != '-' || !Ora_ReadStamp(Value, Stamp))
+        throw EDatabaseError("ORA-01861: literal does not match format string (TIMESTAMP '" + Value + "')");
+    return Literal_(Ora_StampText(Stamp, static_cast<int>(Stamp.Fraction.size())));
+}
+
+// OFFSET n ROWS and FETCH FIRST|NEXT [n] ROW[S] ONLY, from I: the tokens
+// they take and SQLite's LIMIT clause; Count 0 when there is none at I.
+struct TRowLimit {
+    size_t Count = 0;
+    std::string Limit;
+};
+
+TRowLimit RowLimitAt(const std::vector<TSqlToken>& T, size_t I, std::string_view Sql)
+{
+    TRowLimit R;
+    auto Text = [&](size_t From, size_t To) {
+        return std::string(Sql.substr(T[From].Offset, T[To - 1].Offset + T[To - 1].Text.size() - T[From].Offset));
+    };
+    auto RowsWord = [&](size_t K) { return K < T.size() && (Sql_IsWord(T[K], "ROW") || Sql_IsWord(T[K], "ROWS")); };
+    size_t J = I;
+    std::string Offset, Count = "-1";
+    if (Sql_IsWord(T[J], "OFFSET")) {
+        size_t K = J + 1;
+        while (K < T.size() && !RowsWord(K)) ++K;
+        if (K == J + 1 || K >= T.size()) return R;
+        Offset = Text(J + 1, K);
+        J = K + 1;
+    }
+    if (J < T.size() && Sql_IsWord(T[J], "FETCH")) {
+        if (J + 1 >= T.size() || !(Sql_IsWord(T[J + 1], "FIRST") || Sql_IsWord(T[J + 1], "NEXT"))) return R;
+        size_t K = J + 2;
+        while (K < T.size() && !RowsWord(K)) ++K;
+        if (K >= T.size()) return R;
+        if (K > J + 2) Count = Text(J + 2, K);
+        else Count = "1";
+        for (size_t P = J + 2; P < K; ++P)
+            if (Sql_IsWord(T[P], "PERCENT")) Ddl_Unsupported("FETCH FIRST ... PERCENT");
+        if (K + 1 < T.size() && Sql_IsWord(T[K + 1], "WITH")) Ddl_Unsupported("FETCH FIRST ... WITH TIES");
+        if (K + 1 >= T.size() || !Sql_IsWord(T[K + 1], "ONLY")) return R;
+        J = K + 2;
+    } else if (Offset.empty()) {
+        return R;
+    }
+    R.Count = J - I;
+    R.Limit = "LIMIT " + Count + (Offset.empty() ? "" : " OFFSET " + Offset);
+    return R;
+}
+
+std::string RewriteWords(std::string_view Sql, const TRewriteContext* Context)
+{
+    if (!Context && !Cs_AsciiContainsNoCase(Sql, "SYSDATE") && Sql.find(':') == std::string_view::npos
+        && Sql.find('?') == std::string_view::npos && !Cs_AsciiContainsNoCase(Sql, "VAL") && !Cs_AsciiContainsNoCase(Sql, "DATE")
+        && Sql.find('/') == std::string_view::npos && Sql.find("''") == std::string_view::npos
+        && !Cs_AsciiContainsNoCase(Sql, "MINUS") && !Cs_AsciiContainsNoCase(Sql, "EXTRACT") && !Cs_AsciiContainsNoCase(Sql, "TIMESTAMP")
+        && !Cs_AsciiContainsNoCase(Sql, "FETCH") && !Cs_AsciiContainsNoCase(Sql, "OFFSET"))
         return std::string(Sql);
     const TSqlTokens Lexed = Sql_Tokenize(Sql);
     const std::vector<TSqlToken>& T = Lexed.Tokens;
+    // The qualifiers the owner's names lose.
+    std::vector<bool> Drop(T.size(), false);
+    if (Context) {
+        for (const TTableRef& Ref : Sql_TableRefs(T)) {
+            if (Ref.Link) Ddl_Unsupported("database links (" + Ref.Name + "@...)");
+            // SQLite's own name of the file's schema.
+            if (Ref.Schema.empty() || Ref.Schema == "MAIN") continue;
+            if (Ref.NameToken != Ref.First + 2) throw EDatabaseError(DbOraText::TableNotFound);
+            const bool Own = Ref.Schema == Context->Owner;
+            const bool Dictionary = Ref.Schema == "SYS" || Ref.Schema == "PUBLIC";
+            if (Dictionary && Ref.Name == "ALL_OBJECTS" && Ref.Schema == "SYS") continue;
+            if (!Own && !(Dictionary && IsDictionaryView(Ref.Name))) throw EDatabaseError(DbOraText::TableNotFound);
+            Drop[Ref.First] = Drop[Ref.First + 1] = true;
+        }
+    }
     std::string Out;
     Out.reserve(Sql.size() + 8);
     size_t Copied = 0;
@@ -80,7 +160,14 @@ std::string RewriteWords(std::string_view Sql)
         Out += With;
         Copied = To;
     };
+    auto IsNameAt = [&T](size_t K) { return K < T.size() && IsNameToken(T[K]); };
+    auto IsSymbolAt = [&T](size_t K, std::string_view S) { return K < T.size() && Sql_IsSymbol(T[K], S); };
     for (size_t I = 0; I < T.size(); ++I) {
+        if (Drop[I]) {
+            Replace(T[I].Offset, T[I + 1].Offset + T[I + 1].Text.size(), "");
+            ++I;
+            continue;
+        }
         if (Sql_IsSymbol(T[I], "?")) throw EDatabaseError(DbOraText::InvalidCharacter);
         if (Sql_IsSymbol(T[I], ":") && I + 1 < T.size() && T[I + 1].Kind == TSqlTokenKind::Number
             && T[I + 1].Offset == T[I].Offset + 1) {
@@ -94,34 +181,78 @@ std::string RewriteWords(std::string_view Sql)
             Replace(T[I].Offset, T[I].Offset + 1, "* 1.0 /");
             continue;
         }
+        if (T[I].Kind == TSqlTokenKind::String) {
+            // X'' is SQLite's (empty) byte string, no text.
+            const bool Bytes = I > 0 && T[I - 1].Offset + 1 == T[I].Offset && (T[I - 1].Text == "X" || T[I - 1].Text == "x");
+            if (T[I].Text == "''" && !Bytes) Replace(T[I].Offset, T[I].Offset + T[I].Text.size(), "NULL");
+            continue;
+        }
         const bool AfterDot = I > 0 && Sql_IsSymbol(T[I - 1], ".");
         // [owner.]sequence.NEXTVAL / CURRVAL
         if (IsNameToken(T[I]) && !AfterDot) {
             size_t Name = I, Word = 0;
-            if (I + 2 < T.size() && Sql_IsSymbol(T[I + 1], ".") && IsSequenceWord(T[I + 2])) Word = I + 2;
-            else if (I + 4 < T.size() && Sql_IsSymbol(T[I + 1], ".") && IsNameToken(T[I + 2]) && Sql_IsSymbol(T[I + 3], ".")
-                     && IsSequenceWord(T[I + 4])) {
+            if (IsSymbolAt(I + 1, ".") && I + 2 < T.size() && IsSequenceWord(T[I + 2])) Word = I + 2;
+            else if (IsSymbolAt(I + 1, ".") && IsNameAt(I + 2) && IsSymbolAt(I + 3, ".") && I + 4 < T.size() && IsSequenceWord(T[I + 4])) {
                 Name = I + 2;
                 Word = I + 4;
+                if (Context && Sql_FoldedName(T[I]) != Context->Owner) throw EDatabaseError(DdlOraText::SequenceNotFound);
             }
-            if (Word != 0 && !(Word + 1 < T.size() && Sql_IsSymbol(T[Word + 1], "("))) {
+            if (Word != 0 && !IsSymbolAt(Word + 1, "(")) {
                 const char* Function = Sql_IsWord(T[Word], "NEXTVAL") ? "tblmnt_nextval(" : "tblmnt_currval(";
-                Replace(T[I].Offset, T[Word].Offset + T[Word].Text.size(), Function + Literal(FoldName(T[Name])) + ")");
+                Replace(T[I].Offset, T[Word].Offset + T[Word].Text.size(), Function + Literal_(FoldName(T[Name])) + ")");
                 I = Word;
                 continue;
             }
+            // owner.table.column in an expression.
+            if (Context && IsSymbolAt(I + 1, ".") && IsNameAt(I + 2) && IsSymbolAt(I + 3, ".") && IsNameAt(I + 4)
+                && !IsSymbolAt(I + 5, "(") && !IsSymbolAt(I + 5, ".") && Sql_FoldedName(T[I]) == Context->Owner) {
+                Replace(T[I].Offset, T[I + 2].Offset, "");
+                I += 1;
+                continue;
+            }
         }
-        // DATE 'YYYY-MM-DD', Oracle's date literal.
-        if (Sql_IsWord(T[I], "DATE") && !AfterDot && I + 1 < T.size() && T[I + 1].Kind == TSqlTokenKind::String) {
+        if (T[I].Kind != TSqlTokenKind::Word || AfterDot || IsSymbolAt(I + 1, ".")) continue;
+        // DATE 'YYYY-MM-DD', Oracle's date literal; TIMESTAMP '...'.
+        if (Sql_IsWord(T[I], "DATE") && I + 1 < T.size() && T[I + 1].Kind == TSqlTokenKind::String) {
             Replace(T[I].Offset, T[I + 1].Offset + T[I + 1].Text.size(),
                     "TO_DATE(" + std::string(T[I + 1].Text) + ", 'YYYY-MM-DD')");
             ++I;
             continue;
         }
-        if (!Sql_IsWord(T[I], "SYSDATE") || AfterDot) continue;
-        if (I + 1 < T.size() && Sql_IsSymbol(T[I + 1], "(")) continue;
-        const size_t End = T[I].Offset + T[I].Text.size();
-        Replace(End, End, "()");
+        if (Sql_IsWord(T[I], "TIMESTAMP") && I + 1 < T.size() && T[I + 1].Kind == TSqlTokenKind::String) {
+            Replace(T[I].Offset, T[I + 1].Offset + T[I + 1].Text.size(), TimestampLiteral(T[I + 1]));
+            ++I;
+            continue;
+        }
+        if (Sql_IsWord(T[I], "MINUS")) {
+            Replace(T[I].Offset, T[I].Offset + T[I].Text.size(), "EXCEPT");
+            continue;
+        }
+        if (Sql_IsWord(T[I], "EXTRACT") && IsSymbolAt(I + 1, "(") && IsNameAt(I + 2) && I + 3 < T.size() && Sql_IsWord(T[I + 3], "FROM")) {
+            Replace(T[I].Offset, T[I + 3].Offset + T[I + 3].Text.size(), "tblmnt_extract(" + Literal_(Cs_AsciiUpper(T[I + 2].Text)) + ",");
+            I += 3;
+            continue;
+        }
+        if (Sql_IsWord(T[I], "OFFSET") || Sql_IsWord(T[I], "FETCH")) {
+            const TRowLimit Limit = RowLimitAt(T, I, Sql);
+            if (Limit.Count > 0) {
+                const size_t Last = I + Limit.Count - 1;
+                Replace(T[I].Offset, T[Last].Offset + T[Last].Text.size(), Limit.Limit);
+                I = Last;
+                continue;
+            }
+        }
+        if (Context && Sql_IsWord(T[I], "USER") && !IsSymbolAt(I + 1, "(")) {
+            Replace(T[I].Offset, T[I].Offset + T[I].Text.size(), Literal_(Context->Owner));
+            continue;
+        }
+        if (IsSymbolAt(I + 1, "(")) continue;
+        if (Sql_IsWord(T[I], "SYSDATE") || Sql_IsWord(T[I], "CURRENT_DATE")) {
+            Replace(T[I].Offset, T[I].Offset + T[I].Text.size(), Sql_IsWord(T[I], "CURRENT_DATE") ? "SYSDATE()" : std::string(T[I].Text) + "()");
+            continue;
+        }
+        if (Sql_IsWord(T[I], "SYSTIMESTAMP") || Sql_IsWord(T[I], "CURRENT_TIMESTAMP") || Sql_IsWord(T[I], "LOCALTIMESTAMP"))
+            Replace(T[I].Offset, T[I].Offset + T[I].Text.size(), "SYSTIMESTAMP()");
     }
     Out.append(Sql.substr(Copied));
     return Out;
@@ -294,29 +425,84 @@ private:
 
 bool IsDateFunction(const TSqlToken& T)
 {
-    static constexpr std::array<std::string_view, 7> Names{
-        "SYSDATE", "TO_DATE", "ADD_MONTHS", "LAST_DAY", "NEXT_DAY", "TBLMNT_DATE_PLUS", "TBLMNT_DATE_MINUS"};
+    static constexpr std::array<std::string_view, 9> Names{
+        "SYSDATE", "TO_DATE", "ADD_MONTHS", "LAST_DAY", "NEXT_DAY", "TBLMNT_DATE_PLUS", "TBLMNT_DATE_MINUS", "SYSTIMESTAMP", "CURRENT_DATE"};
     for (std::string_view N : Names)
         if (Sql_IsWord(T, N)) return true;
     return false;
 }
 
-// True when the operand [A, B) is a date by its form.
-bool IsDateOperand(const TExpressionTokens& E, size_t A, size_t B)
+// What an operand of + and - is.
+enum class TOperand { Number, Date, Timestamp, Unknown };
+
+// The types of the columns a statement names.
+class TColumnTyping {
+public:
+    TColumnTyping(const TRewriteContext& Context, std::vector<TTableRef> Refs) : Context(Context), Refs(std::move(Refs)) {}
+
+    // The kind of the column that the name tokens [A, B) stand for.
+    TOperand KindOf(const TExpressionTokens& E, size_t A, size_t B) const
+    {
+        std::vector<std::string> Parts;
+        for (size_t I = A; I < B; I += 2) Parts.push_back(Sql_FoldedName(E[I]));
+        const std::string& Column = Parts.back();
+        std::string Type;
+        if (Parts.size() == 1) {
+            for (const TTableRef& Ref : Refs) {
+                Type = Context.ColumnType(Ref.Name, Column);
+                if (!Type.empty()) break;
+            }
+        } else {
+            const std::string& Qualifier = Parts[Parts.size() - 2];
+            for (const TTableRef& Ref : Refs)
+                if (Ref.Alias == Qualifier || (Ref.Alias.empty() && Ref.Name == Qualifier)) {
+                    Type = Context.ColumnType(Ref.Name, Column);
+                    break;
+                }
+        }
+        if (Type.empty()) return TOperand::Unknown;
+        const std::string Upper = Cs_AsciiUpper(Cs_AsciiTrim(Type));
+        if (Upper == "DATE") return TOperand::Date;
+        if (Upper.rfind("TIMESTAMP", 0) == 0) return TOperand::Timestamp;
+        return TOperand::Number;
+    }
+
+private:
+    const TRewriteContext& Context;
+    std::vector<TTableRef> Refs;
+};
+
+// True when [A, B) is a plain column reference (name or name.name...).
+bool IsColumnReference(const TExpressionTokens& E, size_t A, size_t B)
 {
-    if (A >= B) return false;
-    if (E.Is(A, "(") && E.MatchOf(A) == B - 1) return E.PrimaryEnd(A + 1) == B - 1 && IsDateOperand(E, A + 1, B - 1);
-    if (!(A + 1 < B && E.Is(A + 1, "(") && E.MatchOf(A + 1) == B - 1)) return false;
-    if (IsDateFunction(E[A])) return true;
+    if (A >= B || !IsNameToken(E[A]) || IsClauseWord(E[A])) return false;
+    for (size_t I = A + 1; I < B; I += 2)
+        if (!E.Is(I, ".") || I + 1 >= B || !IsNameToken(E[I + 1])) return false;
+    return (B - A) % 2 == 1 && !Sql_IsWord(E[B - 1], "NULL");
+}
+
+// What the operand [A, B) is: a date by its form or, with Typing, by its
+// column; a placeholder or an unknown column is Unknown.
+TOperand OperandKind(const TExpressionTokens& E, size_t A, size_t B, const TColumnTyping* Typing)
+{
+    if (A >= B) return TOperand::Number;
+    if (E.Is(A, "(") && E.MatchOf(A) == B - 1)
+        return E.PrimaryEnd(A + 1) == B - 1 ? OperandKind(E, A + 1, B - 1, Typing) : TOperand::Number;
+    if (Typing && IsColumnReference(E, A, B)) return Typing->KindOf(E, A, B);
+    if (Typing && B == A + 2 && E.Is(A, "?") && E[A + 1].Kind == TSqlTokenKind::Number) return TOperand::Unknown;
+    if (!(A + 1 < B && E.Is(A + 1, "(") && E.MatchOf(A + 1) == B - 1)) return TOperand::Number;
+    if (IsDateFunction(E[A])) return TOperand::Date;
     if (Sql_IsWord(E[A], "TRUNC") || Sql_IsWord(E[A], "ROUND")) {
         const size_t ArgEnd = E.PrimaryEnd(A + 2);
-        return (ArgEnd == B - 1 || E.Is(ArgEnd, ",")) && IsDateOperand(E, A + 2, ArgEnd);
+        if (ArgEnd != B - 1 && !E.Is(ArgEnd, ",")) return TOperand::Number;
+        const TOperand Inner = OperandKind(E, A + 2, ArgEnd, Typing);
+        return Inner == TOperand::Timestamp ? TOperand::Date : Inner;
     }
-    return false;
+    return TOperand::Number;
 }
 
 // Rewrites the first date sum it finds; false when there is none.
-bool RewriteOneDateSum(std::string& Sql)
+bool RewriteOneDateSum(std::string& Sql, const TColumnTyping* Typing)
 {
     const TExpressionTokens E(Sql);
     for (size_t I = 1; I < E.Size(); ++I) {
@@ -327,11 +513,15 @@ bool RewriteOneDateSum(std::string& Sql)
         // The left operand of + - is everything back to the previous + - ||
         // at this level; it must be a single operand to be read as a date.
         const bool LeftIsOperand = E.TermStart(I) == LeftStart;
-        const bool LeftDate = LeftIsOperand && IsDateOperand(E, LeftStart, I);
-        const bool RightDate = E.SignedPrimaryEnd(I + 1) == RightEnd && IsDateOperand(E, I + 1, RightEnd);
-        if (!LeftDate && !RightDate) continue;
-        if (!LeftIsOperand) continue;
+        const bool RightIsOperand = E.SignedPrimaryEnd(I + 1) == RightEnd;
+        const TOperand Left = LeftIsOperand ? OperandKind(E, LeftStart, I, Typing) : TOperand::Number;
+        const TOperand Right = RightIsOperand ? OperandKind(E, I + 1, RightEnd, Typing) : TOperand::Number;
+        if (!LeftIsOperand || (Left == TOperand::Number && Right == TOperand::Number)) continue;
         const bool Plus = E.Is(I, "+");
+        const bool LeftDated = Left == TOperand::Date || Left == TOperand::Timestamp;
+        const bool RightDated = Right == TOperand::Date || Right == TOperand::Timestamp;
+        if (!Plus && LeftDated && RightDated && (Left == TOperand::Timestamp || Right == TOperand::Timestamp))
+            Ddl_Unsupported("TIMESTAMP - TIMESTAMP (Oracle's result is an INTERVAL DAY TO SECOND)");
         std::string With = Plus ? "tblmnt_date_plus(" : "tblmnt_date_minus(";
         With.append(E.Text(LeftStart, I));
         With += ", ";
@@ -341,6 +531,22 @@ bool RewriteOneDateSum(std::string& Sql)
         return true;
     }
     return false;
+}
+
+// A DATE or TIMESTAMP column in * or / (Oracle: ORA-00932).
+void RefuseDateProducts(const std::string& Sql, const TColumnTyping& Typing)
+{
+    const TExpressionTokens E(Sql);
+    for (size_t I = 0; I < E.Size(); ++I) {
+        if (!(E.Is(I, "*") || E.Is(I, "/")) || E.Is(I - 1, "(") || E.Is(I + 1, ")") || E.Is(I - 1, ".")) continue;
+        const size_t LeftStart = E.PrimaryStart(I);
+        const size_t RightEnd = E.PrimaryEnd(I + 1);
+        const bool Left = LeftStart < I && IsColumnReference(E, LeftStart, I) && Typing.KindOf(E, LeftStart, I) != TOperand::Number
+                       && Typing.KindOf(E, LeftStart, I) != TOperand::Unknown;
+        const bool Right = RightEnd > I + 1 && IsColumnReference(E, I + 1, RightEnd)
+                        && Typing.KindOf(E, I + 1, RightEnd) != TOperand::Number && Typing.KindOf(E, I + 1, RightEnd) != TOperand::Unknown;
+        if (Left || Right) throw EDatabaseError("ORA-00932: inconsistent datatypes: expected NUMBER got DATE");
+    }
 }
 
 // ---- Stage 3: || -------------------------------------------------------------------------------
@@ -390,7 +596,23 @@ bool MayHaveDateSum(std::string_view Sql)
 {
     return (Sql.find('+') != std::string_view::npos || Sql.find('-') != std::string_view::npos)
         && (Cs_AsciiContainsNoCase(Sql, "SYSDATE") || Cs_AsciiContainsNoCase(Sql, "TO_DATE") || Cs_AsciiContainsNoCase(Sql, "ADD_MONTHS")
-            || Cs_AsciiContainsNoCase(Sql, "LAST_DAY") || Cs_AsciiContainsNoCase(Sql, "NEXT_DAY"));
+            || Cs_AsciiContainsNoCase(Sql, "LAST_DAY") || Cs_AsciiContainsNoCase(Sql, "NEXT_DAY") || Cs_AsciiContainsNoCase(Sql, "TIMESTAMP"));
+}
+
+std::string RewriteExpressions(std::string Text, const TColumnTyping* Typing)
+{
+    if (Typing) RefuseDateProducts(Text, *Typing);
+    if (Typing || MayHaveDateSum(Text)) {
+        // Each round replaces one + or -, so this ends.
+        while (RewriteOneDateSum(Text, Typing)) {
+        }
+    }
+    if (Text.find("||") != std::string::npos) {
+        size_t From = 0;
+        while (RewriteOneConcat(Text, From)) {
+        }
+    }
+    return Text;
 }
 
 // ---- Column names ------------------------------------------------------------------------------
@@ -452,20 +674,18 @@ std::string OracleSpelling(std::string_view Name, int Depth)
 
 } // namespace
 
-std::string Sqlite_RewriteOracleWords(std::string_view Sql)
+std::string Sqlite_RewriteOracleWords(std::string_view Sql) { return RewriteExpressions(RewriteWords(Sql, nullptr), nullptr); }
+
+std::string Sqlite_RewriteStatement(std::string_view Sql, const TRewriteContext& Context)
 {
-    std::string Text = RewriteWords(Sql);
-    if (MayHaveDateSum(Text)) {
-        // Each round replaces one + or -, so this ends.
-        while (RewriteOneDateSum(Text)) {
-        }
-    }
-    if (Text.find("||") != std::string::npos) {
-        size_t From = 0;
-        while (RewriteOneConcat(Text, From)) {
-        }
-    }
-    return Text;
+    const std::string Words = RewriteWords(Sql, &Context);
+    if (!Context.ColumnType || (Words.find('+') == std::string::npos && Words.find('-') == std::string::npos
+                                && Words.find('*') == std::string::npos && Words.find('/') == std::string::npos))
+        return RewriteExpressions(Words, nullptr);
+    // The tables the statement names, read again in the rewritten text
+    // (the owner's qualifiers are gone; the names and aliases stay).
+    const TColumnTyping Typing(Context, Sql_TableRefs(Sql_Tokenize(Words).Tokens));
+    return RewriteExpressions(Words, &Typing);
 }
 
 std::string Sqlite_OracleColumnName(std::string_view Name)

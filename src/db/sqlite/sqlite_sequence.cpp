@@ -242,6 +242,18 @@ void SqlCurrval(sqlite3_context* Ctx, int, sqlite3_value** Argv)
 
 void ForgetValues(void* Values) { delete static_cast<TSessionValues*>(Values); }
 
+// An identity column's default: the next number of its sequence (the mode
+// is read by the statements that write rows).
+void SqlIdentity(sqlite3_context* Ctx, int, sqlite3_value** Argv) { SqlNextval(Ctx, 1, Argv); }
+
+// The first free number n of ISEQ$$_n.
+long long NextIdentityNumber(sqlite3* Db)
+{
+    TSqliteStatement Find(Db, std::string("SELECT max(CAST(substr(SEQUENCE_NAME, 8) AS INTEGER)) FROM main.")
+                                  + SqliteCatalog::SequenceTable + " WHERE SEQUENCE_NAME LIKE 'ISEQ$$\\_%' ESCAPE '\\'");
+    return Find.Step() && !Find.IsNull(0) ? Find.Int64(0) + 1 : 1;
+}
+
 } // namespace
 
 void Sqlite_RegisterSequenceFunctions(sqlite3* Db)
@@ -255,6 +267,8 @@ void Sqlite_RegisterSequenceFunctions(sqlite3* Db)
         Sqlite_Raise(Db, Rc);
     }
     Rc = sqlite3_create_function_v2(Db, "TBLMNT_CURRVAL", 1, SQLITE_UTF8, Values, SqlCurrval, nullptr, nullptr, ForgetValues);
+    if (Rc != SQLITE_OK) Sqlite_Raise(Db, Rc);
+    Rc = sqlite3_create_function_v2(Db, "TBLMNT_IDENTITY", 2, SQLITE_UTF8, Values, SqlIdentity, nullptr, nullptr, nullptr);
     if (Rc != SQLITE_OK) Sqlite_Raise(Db, Rc);
 }
 
@@ -284,6 +298,7 @@ std::unique_ptr<TDbCursor> Sqlite_PrepareCreateSequence(sqlite3* Db, const std::
 std::unique_ptr<TDbCursor> Sqlite_PrepareAlterSequence(sqlite3* Db, const std::string& Owner, TDdlReader& R)
 {
     const std::string Name = SequenceName(R, Owner);
+    if (Sqlite_IsIdentitySequence(Name)) throw EDatabaseError("ORA-32793: cannot alter a system-generated sequence");
     const TSequenceOptions Options = ReadOptions(R, true);
     return Sqlite_Action([Db, Name, Options] {
         TDdlTransaction Work(Db, false);
@@ -307,6 +322,7 @@ std::unique_ptr<TDbCursor> Sqlite_PrepareDropSequence(sqlite3* Db, const std::st
 {
     const std::string Name = SequenceName(R, Owner);
     R.ExpectEnd();
+    if (Sqlite_IsIdentitySequence(Name)) throw EDatabaseError("ORA-32794: cannot drop a system-generated sequence");
     return Sqlite_Action([Db, Name] {
         TDdlTransaction Work(Db, false);
         if (!ReadRow(Db, Name)) throw EDatabaseError(DdlOraText::SequenceNotFound);
@@ -325,3 +341,34 @@ void Sqlite_RenameSequence(sqlite3* Db, const std::string& Name, const std::stri
     Rename.BindText(2, NewName);
     Rename.Step();
 }
+
+std::string Sqlite_CreateIdentitySequence(sqlite3* Db, std::string_view OptionsText)
+{
+    const TSqlTokens Lexed = Sql_Tokenize(OptionsText);
+    TDdlReader R(OptionsText, Lexed);
+    const TSequenceOptions Options = ReadOptions(R, false);
+    TSequenceRow S;
+    if (Options.Increment && *Options.Increment < 0) {
+        S.Min = Smallest;
+        S.Max = -1;
+    }
+    Apply(Options, S);
+    Check(S);
+    S.Start = Options.Start ? *Options.Start : S.Increment > 0 ? S.Min : S.Max;
+    if (S.Start < S.Min) throw EDatabaseError("ORA-04006: START WITH cannot be less than MINVALUE");
+    if (S.Start > S.Max) throw EDatabaseError("ORA-04008: START WITH cannot be more than MAXVALUE");
+    EnsureCatalog(Db);
+    const std::string Name = "ISEQ$$_" + std::to_string(NextIdentityNumber(Db));
+    WriteRow(Db, Name, S, true);
+    return Name;
+}
+
+void Sqlite_ForgetSequence(sqlite3* Db, const std::string& Name)
+{
+    if (!Sqlite_HasCatalogTable(Db, SqliteCatalog::SequenceTableName)) return;
+    TSqliteStatement Drop(Db, std::string("DELETE FROM main.") + SqliteCatalog::SequenceTable + " WHERE SEQUENCE_NAME = ?1");
+    Drop.BindText(1, Name);
+    Drop.Step();
+}
+
+bool Sqlite_IsIdentitySequence(std::string_view Name) { return Name.substr(0, 7) == "ISEQ$$_"; }

@@ -15,11 +15,13 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 
 struct sqlite3;
 class TDbCursor;
 
-// Registers tblmnt_nextval and tblmnt_currval on Db.
+// Registers tblmnt_nextval, tblmnt_currval and tblmnt_identity (an identity
+// column's default, sqlite_identity.h) on Db.
 void Sqlite_RegisterSequenceFunctions(sqlite3* Db);
 
 // CREATE SEQUENCE / ALTER SEQUENCE / DROP SEQUENCE, the reader standing
@@ -30,3 +32,14 @@ std::unique_ptr<TDbCursor> Sqlite_PrepareDropSequence(sqlite3* Db, const std::st
 
 // Renames a sequence (RENAME statement); the caller has checked the names.
 void Sqlite_RenameSequence(sqlite3* Db, const std::string& Name, const std::string& NewName);
+
+// Makes the sequence of a new identity column from the options of its
+// IDENTITY clause (the text inside the parentheses, may be empty) and
+// returns its name, ISEQ$$_n as Oracle names them. Raises Oracle's errors
+// for options that do not fit.
+std::string Sqlite_CreateIdentitySequence(sqlite3* Db, std::string_view Options);
+// Removes the sequence Name when there is one (an identity column's
+// sequence goes with its column).
+void Sqlite_ForgetSequence(sqlite3* Db, const std::string& Name);
+// True when Name is the sequence of an identity column (ISEQ$$_n).
+bool Sqlite_IsIdentitySequence(std::string_view Name);

@@ -3,17 +3,26 @@
 #include "cs_ascii.h"
 #include "db_values.h"
 #include "sqlite_catalog.h"
+#include "sqlite_column_rules.h"
 #include "sqlite_comment.h"
+#include "sqlite_dates.h"
 #include "sqlite_ddl.h"
 #include "sqlite_dictionary.h"
+#include "sqlite_dml.h"
+#include "sqlite_env.h"
 #include "sqlite_errors.h"
 #include "sqlite_functions.h"
 #include "sqlite_login.h"
+#include "sqlite_plsql.h"
 #include "sqlite_rewrite.h"
+#include "sqlite_session_state.h"
 #include "sqlite_statement.h"
+#include "sqlite_table_columns.h"
+#include "sqlite_unsupported.h"
 #include "sql_lexer.h"
 
 #include <array>
+#include <cmath>
 #include <cctype>
 #include <cstdlib>
 #include <sqlite3.h>
@@ -50,9 +59,9 @@ std::unique_ptr<TSqliteFile> OpenFile(const std::string& Path, int BusyTimeoutMs
     return File;
 }
 
-void InstallOracleFace(sqlite3* Db, const std::string& Owner)
+void InstallOracleFace(sqlite3* Db, const std::string& Owner, const std::shared_ptr<TSqliteSessionState>& State)
 {
-    Sqlite_RegisterOracleFunctions(Db);
+    Sqlite_RegisterOracleFunctions(Db, State);
     Sqlite_InstallDictionary(Db, Owner);
     // Foreign keys hold as in Oracle.
     Sqlite_Exec(Db, "PRAGMA foreign_keys = ON");
@@ -71,15 +80,32 @@ void BindValue(sqlite3_stmt* Stmt, sqlite3* Db, int Index, const TParamValue& P)
         Rc = sqlite3_bind_null(Stmt, Index);
         break;
     case TParamValue::TKind::Number: {
-        const auto Number = Db_ParseNumber(P.Value);
-        if (!Number) throw EDatabaseError("ORA-01722: invalid number (:" + std::to_string(Index) + " = '" + P.Value + "')");
-        if (const long long* Whole = std::get_if<long long>(&*Number)) Rc = sqlite3_bind_int64(Stmt, Index, *Whole);
-        else Rc = sqlite3_bind_double(Stmt, Index, std::get<double>(*Number));
+        if (P.Value == "Inf" || P.Value == "-Inf" || P.Value == "+Inf") {
+            Rc = sqlite3_bind_double(Stmt, Index, P.Value == "-Inf" ? -HUGE_VAL : HUGE_VAL);
+            break;
+        }
+        long long Whole = 0;
+        double Real = 0;
+        bool IsInteger = false;
+        if (Sqlite_NumberHeldExactly(P.Value, Whole, Real, IsInteger)) {
+            Rc = IsInteger ? sqlite3_bind_int64(Stmt, Index, Whole) : sqlite3_bind_double(Stmt, Index, Real);
+            break;
+        }
+        if (!Db_ParseNumber(P.Value)) throw EDatabaseError("ORA-01722: invalid number (:" + std::to_string(Index) + " = '" + P.Value + "')");
+        // More digits than SQLite holds: the text keeps them, for the column
+        // rules to round to the column's scale or to refuse.
+        const std::string_view Digits = Cs_AsciiTrim(P.Value);
+        Rc = sqlite3_bind_text64(Stmt, Index, Digits.data(), Digits.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
         break;
     }
     case TParamValue::TKind::Date:
     case TParamValue::TKind::Timestamp: {
-        const bool Fits = P.Kind == TParamValue::TKind::Date ? Db_IsDateText(P.Value) : Db_IsTimestampText(P.Value);
+        // A value read from a row that another program wrote in another
+        // form ("2025-01-01 00:00:00") is bound as it is, so that it finds
+        // its row; written to a column it is made the column's form.
+        TOraStamp Stamp;
+        const bool Fits = (P.Kind == TParamValue::TKind::Date ? Db_IsDateText(P.Value) : Db_IsTimestampText(P.Value))
+                       || Ora_ReadStamp(P.Value, Stamp);
         if (!Fits)
             throw EDatabaseError("ORA-01861: literal does not match format string (:" + std::to_string(Index) + " = '"
                                  + P.Value + "', expected YYYY/MM/DD HH:MM:SS"
@@ -154,7 +180,7 @@ public:
             return false;
         }
         sqlite3_reset(Stmt);
-        Sqlite_Raise(Db, Rc);
+        Sqlite_Raise(Db, Rc, Stmt);
     }
 
     int ColumnCount() const override { return sqlite3_column_count(Stmt); }
@@ -195,7 +221,7 @@ private:
         const int Rc = sqlite3_step(Stmt);
         if (Rc != SQLITE_DONE && Rc != SQLITE_ROW) {
             sqlite3_reset(Stmt);
-            Sqlite_Raise(Db, Rc);
+            Sqlite_Raise(Db, Rc, Stmt);
         }
         Affected = sqlite3_changes64(Db);
         sqlite3_reset(Stmt);
@@ -312,26 +338,75 @@ void TSqliteCursor::DescribeOrigin(int Column, TFieldDesc& Desc) const
     Desc.ReadOnly = !From.Writable || RowId;
 }
 
+// The first words of the statements that go to SQLite (after the DDL, the
+// PL/SQL units and COMMENT have been taken).
+bool IsQueryOrChange(const std::vector<TSqlToken>& T)
+{
+    return Sql_IsWord(T[0], "SELECT") || Sql_IsWord(T[0], "WITH") || Sql_IsSymbol(T[0], "(") || Sql_IsWord(T[0], "INSERT")
+        || Sql_IsWord(T[0], "UPDATE") || Sql_IsWord(T[0], "DELETE");
+}
+
+// One statement per text: a ";" inside it (outside a PL/SQL unit, whose
+// statements end with one) would start another.
+void RefuseSecondStatement(const TSqlTokens& Tokens)
+{
+    if (Sqlite_IsPlsqlUnit(Tokens)) return;
+    const std::vector<TSqlToken>& T = Tokens.Tokens;
+    size_t End = T.size();
+    while (End > 0 && Sql_IsSymbol(T[End - 1], ";")) --End;
+    for (size_t I = 0; I < End; ++I)
+        if (Sql_IsSymbol(T[I], ";")) throw EDatabaseError(DbOraText::NotProperlyEnded);
+}
+
 class TSqliteSession : public TDbSession {
 public:
-    TSqliteSession(std::unique_ptr<TSqliteFile> File, std::string Path, std::string Owner, int BusyTimeoutMs, bool Reader)
+    TSqliteSession(std::unique_ptr<TSqliteFile> File, std::string Path, std::string Owner, int BusyTimeoutMs, bool Reader,
+                   std::shared_ptr<TSqliteSessionState> State)
         : File(std::move(File)), Db(this->File->Db), Path(std::move(Path)), Owner(std::move(Owner)),
-          BusyTimeoutMs(BusyTimeoutMs), Reader(Reader)
+          BusyTimeoutMs(BusyTimeoutMs), Reader(Reader), State(std::move(State)), Catalog(Db)
     {
+        Env.Db = Db;
+        Env.Owner = this->Owner;
+        Env.State = this->State;
+        Env.Prepare = [this](std::string_view Inner) { return Prepare(Inner); };
+        Env.Units = Sqlite_NewPlsqlCache();
+        Env.RewriteQuery = [this](std::string_view Query) { return RewriteQuery(Query); };
+        Env.WrapWrites = [this](std::string_view Insert) {
+            Catalog.BeginStatement();
+            return Sqlite_WrapWrites(Insert, Catalog, this->Owner);
+        };
+        Rewrite.Owner = this->Owner;
+        Rewrite.ColumnType = [this](const std::string& Table, const std::string& Column) {
+            const TTableInfo* Info = Catalog.Find(Table);
+            const TColumnInfo* C = Info ? Info->Column(Column) : nullptr;
+            return C ? C->Type : std::string();
+        };
+        Sqlite_RegisterTriggerFunction(Db, Env);
     }
 
     std::unique_ptr<TDbCursor> Prepare(std::string_view Sql) override
     {
         const TSqlTokens Tokens = Sql_Tokenize(Sql);
+        if (Tokens.Unterminated) throw EDatabaseError(DbOraText::QuotedNotTerminated);
+        if (Tokens.Tokens.empty() || Sql_IsSymbol(Tokens.Tokens[0], ";")) throw EDatabaseError(DbOraText::InvalidStatement);
+        RefuseSecondStatement(Tokens);
         if (Sqlite_IsCommentStatement(Tokens)) return Sqlite_PrepareComment(Db, Owner, Tokens);
-        if (std::unique_ptr<TDbCursor> Own = Sqlite_PrepareDdl(Db, Owner, Sql, Tokens,
-                                                               [this](std::string_view Inner) { return Prepare(Inner); }))
-            return Own;
-
-        const std::string Text = Sqlite_RewriteOracleWords(Sql);
+        if (Sql_IsWord(Tokens.Tokens[0], "ALTER") && Tokens.Tokens.size() > 1 && Sql_IsWord(Tokens.Tokens[1], "SESSION")) {
+            TDdlReader R(Sql, Tokens);
+            R.Pos = 2;
+            return Sqlite_PrepareAlterSession(State, R);
+        }
+        if (Sqlite_IsPlsqlStatement(Tokens)) return Sqlite_PreparePlsql(Env, Sql, Tokens);
+        if (std::unique_ptr<TDbCursor> Own = Sqlite_PrepareDdl(Env, Sql, Tokens)) return Own;
+        if (Sql_IsWord(Tokens.Tokens[0], "SAVEPOINT")) return PrepareSavepoint(Sql, Tokens);
+        if (!IsQueryOrChange(Tokens.Tokens))
+            throw EDatabaseError(std::string(DbOraText::InvalidStatement) + " (" + Cs_AsciiUpper(Tokens.Tokens[0].Text) + ")");
+        Sqlite_RefuseUnsupported(Tokens.Tokens);
+        Catalog.BeginStatement();
+        const std::string Text = Sqlite_WrapWrites(Sqlite_RewriteStatement(Sql, Rewrite), Catalog, Owner);
         // Refuses a text that holds a second statement.
         TSqliteStatement Statement(Db, Text);
-        if (!Statement) throw EDatabaseError(Tokens.Unterminated ? DbOraText::QuotedNotTerminated : DbOraText::InvalidStatement);
+        if (!Statement) throw EDatabaseError(DbOraText::InvalidStatement);
         return std::make_unique<TSqliteCursor>(Db, std::move(Statement));
     }
 
@@ -358,19 +433,46 @@ public:
     std::unique_ptr<TDbSession> OpenReadSession() override
     {
         std::unique_ptr<TSqliteFile> ReadFile = OpenFile(Path, BusyTimeoutMs);
-        InstallOracleFace(ReadFile->Db, Owner);
+        // The read session shares the session's settings (ALTER SESSION).
+        InstallOracleFace(ReadFile->Db, Owner, State);
         // The engine itself refuses any change made through this session.
         Sqlite_Exec(ReadFile->Db, "PRAGMA query_only = ON");
-        return std::make_unique<TSqliteSession>(std::move(ReadFile), Path, Owner, BusyTimeoutMs, true);
+        return std::make_unique<TSqliteSession>(std::move(ReadFile), Path, Owner, BusyTimeoutMs, true, State);
     }
 
 private:
+    // A query as a statement of this session reads it.
+    std::string RewriteQuery(std::string_view Query)
+    {
+        const TSqlTokens Tokens = Sql_Tokenize(Query);
+        Sqlite_RefuseUnsupported(Tokens.Tokens);
+        for (const TSqlToken& T : Tokens.Tokens)
+            if (Sql_IsSymbol(T, ";")) throw EDatabaseError(DbOraText::NotProperlyEnded);
+        Catalog.BeginStatement();
+        return Sqlite_WrapWrites(Sqlite_RewriteStatement(Query, Rewrite), Catalog, Owner);
+    }
+
+    // SAVEPOINT name, Oracle's; SQLite's own forms of the word are no statement of Oracle.
+    std::unique_ptr<TDbCursor> PrepareSavepoint(std::string_view Sql, const TSqlTokens& Tokens)
+    {
+        TDdlReader R(Sql, Tokens);
+        R.Pos = 1;
+        const std::string Name = R.TakeName(DdlOraText::MissingKeyword);
+        R.ExpectEnd();
+        TSqliteStatement Statement(Db, "SAVEPOINT " + Ddl_Quote(Name));
+        return std::make_unique<TSqliteCursor>(Db, std::move(Statement));
+    }
+
     std::unique_ptr<TSqliteFile> File;
     sqlite3* Db;
     std::string Path;
     std::string Owner;
     int BusyTimeoutMs;
     bool Reader;
+    std::shared_ptr<TSqliteSessionState> State;
+    TSqliteColumnCatalog Catalog;
+    TRewriteContext Rewrite;
+    TSqliteEnv Env;
 };
 
 std::string AppendListItem(const std::string& List, const std::string& Item)
@@ -485,8 +587,10 @@ public:
         std::unique_ptr<TSqliteFile> File = OpenFile(Path, BusyTimeoutMs);
         const std::string Owner = Sqlite_CheckLogin(File->Db, Path, Params.Value("User_Name"), Params.Value("Password"));
         UseWriteAheadLog(*File);
-        InstallOracleFace(File->Db, Owner);
-        return std::make_unique<TSqliteSession>(std::move(File), Path, Owner, BusyTimeoutMs, false);
+        auto State = std::make_shared<TSqliteSessionState>();
+        State->Owner = Owner;
+        InstallOracleFace(File->Db, Owner, State);
+        return std::make_unique<TSqliteSession>(std::move(File), Path, Owner, BusyTimeoutMs, false, std::move(State));
     }
 };
 

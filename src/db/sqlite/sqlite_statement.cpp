@@ -31,7 +31,7 @@ TSqliteStatement::TSqliteStatement(sqlite3* Db_, std::string_view Sql) : Db(Db_)
     bool Second = false;
     const int Rc = Sqlite_PrepareOne(Db, Sql, &Stmt, &Second);
     if (Second) throw EDatabaseError(DbOraText::NotProperlyEnded);
-    if (Rc != SQLITE_OK) Sqlite_Raise(Db, Rc);
+    if (Rc != SQLITE_OK) Sqlite_Raise(Db, Rc, nullptr, Sql);
 }
 
 void TSqliteStatement::BindText(int Index, std::string_view Value)
@@ -52,7 +52,7 @@ bool TSqliteStatement::Step()
     if (Rc == SQLITE_ROW) return true;
     if (Rc == SQLITE_DONE) return false;
     sqlite3_reset(Stmt);
-    Sqlite_Raise(Db, Rc);
+    Sqlite_Raise(Db, Rc, Stmt);
 }
 
 std::string TSqliteStatement::Text(int Column) const

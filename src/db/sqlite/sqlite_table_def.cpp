@@ -73,7 +73,7 @@ constexpr std::array<std::string_view, 9> UnsupportedTypes{
 // The canonical Oracle type of a statement's type words and the numbers of
 // their first parenthesized group ("NUMBER(*,2)" gives NUMBER(38,2),
 // "VARCHAR2(10 BYTE)" VARCHAR2(10), "DEC" NUMBER(38)).
-std::string CanonicalType(const std::string& Words, const std::vector<std::string>& Args)
+std::string CanonicalType(const std::string& Words, const std::vector<std::string>& Args, const std::string& Unit)
 {
     auto WithArgs = [&Args](std::string Base) {
         if (Args.empty()) return Base;
@@ -106,6 +106,9 @@ std::string CanonicalType(const std::string& Words, const std::vector<std::strin
         for (const std::string& N : Numbers)
             if (N == "*") throw EDatabaseError(DdlOraText::InvalidDatatype);
         std::string Base(T.Stored);
+        // VARCHAR2(10 CHAR) as "VARCHAR2 CHAR(10)"; national types count
+        // characters anyway.
+        if (!Unit.empty() && (Base == "VARCHAR2" || Base == "CHAR")) Base += " " + Unit;
         if (Numbers.empty()) return Base;
         Base += '(';
         for (size_t I = 0; I < Numbers.size(); ++I) Base += (I ? "," : "") + Numbers[I];
@@ -121,6 +124,7 @@ std::string ReadType(TDdlReader& R)
     const size_t Start = R.Pos;
     std::string Words;
     std::vector<std::string> Args;
+    std::string Unit;
     bool HaveGroup = false;
     while (!R.AtEnd()) {
         if (R.IsSymbol("(")) {
@@ -134,8 +138,11 @@ std::string ReadType(TDdlReader& R)
                     else if (Sql_IsSymbol(T, "-") && I + 1 < Close && R.Token(I + 1).Kind == TSqlTokenKind::Number) {
                         Args.push_back("-" + std::string(R.Token(I + 1).Text));
                         ++I;
-                    } else if (!Sql_IsSymbol(T, ",") && !Sql_IsWord(T, "BYTE") && !Sql_IsWord(T, "CHAR"))
+                    } else if (Sql_IsWord(T, "BYTE") || Sql_IsWord(T, "CHAR")) {
+                        Unit = Ddl_Upper(T.Text);
+                    } else if (!Sql_IsSymbol(T, ",")) {
                         throw EDatabaseError(DdlOraText::InvalidDatatype);
+                    }
                 }
             }
             HaveGroup = true;
@@ -149,7 +156,7 @@ std::string ReadType(TDdlReader& R)
     }
     if (!R.FoldsNames()) return std::string(R.Text(Start, R.Pos));
     if (Words.empty()) throw EDatabaseError(DdlOraText::InvalidDatatype);
-    return CanonicalType(Words, Args);
+    return CanonicalType(Words, Args, Unit);
 }
 
 // ---- Expressions ---------------------------------------------------------------------
@@ -342,6 +349,11 @@ void ReadColumnParts(TDdlReader& R, TColumnClause& Clause, std::vector<TConstrai
             if (Clause.HasDefault) throw EDatabaseError(DdlOraText::MissingOption);
             Column.Default = ReadDefault(R);
             Clause.HasDefault = true;
+            continue;
+        }
+        if (Statement && R.IsWord("GENERATED")) {
+            if (Column.Identity != TIdentityMode::None) throw EDatabaseError(DdlOraText::MissingOption);
+            Column.Identity = Sqlite_ReadIdentityClause(R, Column.IdentityOptions);
             continue;
         }
         if (R.IsWord("GENERATED") || R.IsWord("AS")) Ddl_Unsupported(R.IsWord("AS") ? "virtual columns" : "generated columns");
@@ -611,7 +623,7 @@ TCreateTableStatement Sqlite_ReadCreateTable(TDdlReader& R)
         if (!Statement) Ddl_Unsupported("CREATE TABLE AS");
         if (AnyTyped) throw EDatabaseError("ORA-01773: may not specify column datatypes in this CREATE TABLE");
         if (R.AtEnd()) throw EDatabaseError(DdlOraText::MissingExpression);
-        Result.AsSelect = Sqlite_RewriteOracleWords(R.Text(R.Pos, R.End));
+        Result.AsSelect = std::string(R.Text(R.Pos, R.End));
         Result.ColumnsHaveTypes = false;
         R.Pos = R.End;
     } else if (AnyUntyped && Statement) {
@@ -692,6 +704,18 @@ TConstraintDef Sqlite_ReadConstraintClause(std::string_view Clause)
     TConstraintDef C = Sqlite_ReadTableConstraint(R);
     R.ExpectEnd();
     return C;
+}
+
+void Sqlite_ApplyLengthSemantics(TColumnDef& Column, bool CharSemantics)
+{
+    std::string& Type = Column.Type;
+    const size_t Paren = Type.find('(');
+    const std::string Base = Type.substr(0, Paren);
+    const std::string Rest = Paren == std::string::npos ? std::string() : Type.substr(Paren);
+    if (Base == "VARCHAR2 BYTE" || Base == "CHAR BYTE") Type = Base.substr(0, Base.find(' ')) + Rest;
+    else if ((Base == "VARCHAR2" || Base == "CHAR") && CharSemantics) Type = Base + " CHAR" + Rest;
+    const std::string Kind = Type.substr(0, Type.find_first_of(" ("));
+    Column.Collate = Kind == "CHAR" || Kind == "NCHAR" ? "RTRIM" : "";
 }
 
 std::string Sqlite_OracleDefault(std::string_view Expression)

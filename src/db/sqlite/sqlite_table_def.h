@@ -14,6 +14,7 @@
 #pragma once
 
 #include "sqlite_ddl_reader.h"
+#include "sqlite_identity.h"
 
 #include <string>
 #include <string_view>
@@ -54,9 +55,20 @@ struct TConstraintDef {
 
 struct TColumnDef {
     std::string Name;
-    std::string Type;      // declared type, e.g. VARCHAR2(20); may be empty in files of other programs
+    // The declared type, e.g. VARCHAR2(20); may be empty in files of other
+    // programs. CHAR length semantics are written "VARCHAR2 CHAR(20)" (SQLite
+    // takes no word inside a type's parentheses); a statement's explicit
+    // BYTE is "VARCHAR2 BYTE(20)" until Sqlite_ApplyLengthSemantics.
+    std::string Type;
     std::string Default;   // SQLite text of the default; empty: none
-    std::string Collate;   // files of other programs
+    // RTRIM for CHAR and NCHAR: their values are blank-padded, and compare
+    // with a text without the blanks as in Oracle. Else files of other
+    // programs only.
+    std::string Collate;
+    // Read from a statement only: GENERATED ... AS IDENTITY and its options.
+    // The written definition holds the identity in Default (sqlite_identity.h).
+    TIdentityMode Identity = TIdentityMode::None;
+    std::string IdentityOptions;
 };
 
 struct TTableDef {
@@ -78,7 +90,7 @@ struct TTableDef {
 struct TCreateTableStatement {
     TTableDef Def;
     bool IfNotExists = false;
-    std::string AsSelect;       // CREATE TABLE ... AS subquery: the subquery (SQLite text)
+    std::string AsSelect;       // CREATE TABLE ... AS subquery: the subquery as written
     bool ColumnsHaveTypes = true;
 };
 
@@ -123,6 +135,12 @@ std::string Sqlite_CreateTableSql(const TTableDef& Def, const std::string& Table
 // Sqlite_ReadConstraintClause; used where a disabled constraint is kept.
 std::string Sqlite_ConstraintClause(const TConstraintDef& C);
 TConstraintDef Sqlite_ReadConstraintClause(std::string_view Clause);
+
+// A statement's character type with the session's length semantics: an
+// explicit BYTE is dropped (the default of the stored form), a length without
+// a unit takes CHAR when the session's NLS_LENGTH_SEMANTICS is CHAR. CHAR
+// and NCHAR columns get the RTRIM collation.
+void Sqlite_ApplyLengthSemantics(TColumnDef& Column, bool CharSemantics);
 
 // Oracle's default expression or condition as SQLite text: SYSDATE,
 // sequences, || and date arithmetic rewritten; a default that is more than
