@@ -102,6 +102,8 @@ TOracleType Db_ParseOracleTypeName(std::string_view Declared)
     size_t Paren = Text.find('(');
     std::string Base = Text.substr(0, Paren);
     while (!Base.empty() && Base.back() == ' ') Base.pop_back();
+    // The embedded engine keeps VARCHAR2(10 CHAR) as "VARCHAR2 CHAR(10)".
+    if (Base == "VARCHAR2 CHAR" || Base == "CHAR CHAR" || Base == "VARCHAR2 BYTE" || Base == "CHAR BYTE") Base.resize(Base.find(' '));
 
     int Args[2] = {0, 0};
     bool Stars[2] = {false, false};

@@ -91,6 +91,7 @@ TDictType DictTypeOf(const std::string& Declared)
         D.Length = Number(Base == "LONG" ? 0 : 4000);
         break;
     case TColumnRuleKind::None:
+        // A view's computed column has no declared type: none is shown.
         D.DataType = Base == "ROWID" || Base == "UROWID" ? Base : Upper;
         if (Base == "ROWID") D.Length = Number(10);
         break;
@@ -213,7 +214,7 @@ void Sqlite_UserTabColumnsRows(const TDictionarySource& Source, std::vector<TDic
     auto Row = [&Out](const std::string& Table, const std::string& Column, const std::string& Type, bool NotNull, int Id,
                       const std::string& Default, bool Identity) {
         const TDictType D = DictTypeOf(Type);
-        Out.push_back({Text(Table), Text(Column), Text(D.DataType), D.Length, D.Precision, D.Scale, Text(NotNull ? "N" : "Y"),
+        Out.push_back({Text(Table), Text(Column), D.DataType.empty() ? std::nullopt : Text(D.DataType), D.Length, D.Precision, D.Scale, Text(NotNull ? "N" : "Y"),
                        Number(Id), Default.empty() ? std::nullopt : Number(static_cast<long long>(Default.size())),
                        Default.empty() ? std::nullopt : Text(Default), D.CharLength ? D.CharLength : Number(0), D.CharUsed,
                        Text(Identity ? "YES" : "NO")});

@@ -45,6 +45,13 @@ bool ReadNumber(std::string_view Text, size_t& Pos, int MaxDigits, int& Value)
     return Digits > 0;
 }
 
+// Oracle's USER: the session's user, the file's owner.
+void SqlUser(sqlite3_context* Ctx, int, sqlite3_value**)
+{
+    const std::string& Owner = Sqlite_StateOf(sqlite3_user_data(Ctx)).Owner;
+    sqlite3_result_text(Ctx, Owner.data(), static_cast<int>(Owner.size()), SQLITE_TRANSIENT);
+}
+
 void SqlSysdate(sqlite3_context* Ctx, int, sqlite3_value**)
 {
     const std::string Now = Sqlite_NowText();
@@ -71,6 +78,49 @@ void SqlToDate(sqlite3_context* Ctx, int Argc, sqlite3_value** Argv)
         sqlite3_result_error(Ctx, Error.c_str(), -1);
         return;
     }
+    sqlite3_result_text(Ctx, Result.data(), static_cast<int>(Result.size()), SQLITE_TRANSIENT);
+}
+
+// TO_TIMESTAMP(text[, mask]): the mask's fraction (.FF, .FF1 to .FF9) is
+// read apart from its date and time; without a mask the session's
+// NLS_TIMESTAMP_FORMAT.
+void SqlToTimestamp(sqlite3_context* Ctx, int Argc, sqlite3_value** Argv)
+{
+    if (sqlite3_value_type(Argv[0]) == SQLITE_NULL || (Argc > 1 && sqlite3_value_type(Argv[1]) == SQLITE_NULL)) {
+        sqlite3_result_null(Ctx);
+        return;
+    }
+    const std::string Text(ValueText(Argv[0]));
+    std::string Mask = Argc > 1 ? std::string(ValueText(Argv[1])) : Sqlite_StateOf(sqlite3_user_data(Ctx)).TimestampFormat;
+    std::string DatePart = Text, Fraction;
+    const size_t FF = Cs_AsciiUpper(Mask).find("FF");
+    if (FF != std::string::npos) {
+        size_t Cut = FF;
+        if (Cut > 0 && (Mask[Cut - 1] == '.' || Mask[Cut - 1] == ',' || Mask[Cut - 1] == ':')) --Cut;
+        size_t After = FF + 2;
+        if (After < Mask.size() && Mask[After] >= '1' && Mask[After] <= '9') ++After;
+        if (After != Mask.size()) {
+            sqlite3_result_error(Ctx, "ORA-01821: date format not recognized (FF must end the mask here)", -1);
+            return;
+        }
+        Mask = Mask.substr(0, Cut);
+        const size_t Point = Text.find_last_of(".,:");
+        if (Point != std::string::npos && Point + 1 < Text.size()
+            && Text.find_first_not_of("0123456789", Point + 1) == std::string::npos && Point > Text.size() - 11) {
+            Fraction = Text.substr(Point + 1);
+            DatePart = Text.substr(0, Point);
+        }
+    }
+    std::string Result, Error;
+    if (!Ora_ToDate(DatePart, Mask, Result, Error)) {
+        sqlite3_result_error(Ctx, Error.c_str(), -1);
+        return;
+    }
+    if (Fraction.size() > 9) {
+        sqlite3_result_error(Ctx, "ORA-01880: the fractional seconds must be between 0 and 999999999", -1);
+        return;
+    }
+    if (!Fraction.empty()) Result += "." + Fraction;
     sqlite3_result_text(Ctx, Result.data(), static_cast<int>(Result.size()), SQLITE_TRANSIENT);
 }
 
@@ -247,6 +297,12 @@ void Sqlite_RegisterOracleFunctions(sqlite3* Db, const std::shared_ptr<TSqliteSe
         Rc = sqlite3_create_function_v2(Db, "TO_DATE", 2, Deterministic, Sqlite_StateHolder(State), SqlToDate, nullptr, nullptr,
                                         Sqlite_FreeStateHolder);
     if (Rc == SQLITE_OK) Rc = sqlite3_create_function_v2(Db, "CHR", 1, Deterministic, nullptr, SqlChr, nullptr, nullptr, nullptr);
+    for (int Args = 1; Args <= 2 && Rc == SQLITE_OK; ++Args)
+        Rc = sqlite3_create_function_v2(Db, "TO_TIMESTAMP", Args, Args == 2 ? Deterministic : SQLITE_UTF8, Sqlite_StateHolder(State),
+                                        SqlToTimestamp, nullptr, nullptr, Sqlite_FreeStateHolder);
+    if (Rc == SQLITE_OK)
+        Rc = sqlite3_create_function_v2(Db, "USER", 0, SQLITE_UTF8, Sqlite_StateHolder(State), SqlUser, nullptr, nullptr,
+                                        Sqlite_FreeStateHolder);
     if (Rc != SQLITE_OK) Sqlite_Raise(Db, Rc);
     // The functions that the rewritten Oracle spellings call (||, date
     // arithmetic, sequences, the column rules) go wherever the rewriting goes.

@@ -1,4 +1,5 @@
-// Oracle's functions for the embedded engine: SYSDATE, TO_DATE and CHR.
+// Oracle's functions for the embedded engine: SYSDATE, USER, TO_DATE, TO_TIMESTAMP
+// and CHR.
 //
 // Dates are kept as text "YYYY/MM/DD HH:MM:SS" (local time, 24-hour clock):
 // the form the system writes into its SQL and reads back, which also sorts

@@ -242,12 +242,8 @@ std::string RewriteWords(std::string_view Sql, const TRewriteContext* Context)
                 continue;
             }
         }
-        if (Context && Sql_IsWord(T[I], "USER") && !IsSymbolAt(I + 1, "(")) {
-            Replace(T[I].Offset, T[I].Offset + T[I].Text.size(), Literal_(Context->Owner));
-            continue;
-        }
         if (IsSymbolAt(I + 1, "(")) continue;
-        if (Sql_IsWord(T[I], "SYSDATE") || Sql_IsWord(T[I], "CURRENT_DATE")) {
+        if (Sql_IsWord(T[I], "SYSDATE") || Sql_IsWord(T[I], "CURRENT_DATE") || Sql_IsWord(T[I], "USER")) {
             Replace(T[I].Offset, T[I].Offset + T[I].Text.size(), Sql_IsWord(T[I], "CURRENT_DATE") ? "SYSDATE()" : std::string(T[I].Text) + "()");
             continue;
         }
@@ -425,8 +421,9 @@ private:
 
 bool IsDateFunction(const TSqlToken& T)
 {
-    static constexpr std::array<std::string_view, 9> Names{
-        "SYSDATE", "TO_DATE", "ADD_MONTHS", "LAST_DAY", "NEXT_DAY", "TBLMNT_DATE_PLUS", "TBLMNT_DATE_MINUS", "SYSTIMESTAMP", "CURRENT_DATE"};
+    static constexpr std::array<std::string_view, 10> Names{"SYSDATE",           "TO_DATE",           "ADD_MONTHS",   "LAST_DAY",
+                                                            "NEXT_DAY",          "TBLMNT_DATE_PLUS", "TBLMNT_DATE_MINUS", "SYSTIMESTAMP",
+                                                            "CURRENT_DATE",      "TO_TIMESTAMP"};
     for (std::string_view N : Names)
         if (Sql_IsWord(T, N)) return true;
     return false;
@@ -650,8 +647,8 @@ std::string OracleSpelling(std::string_view Name, int Depth)
         const bool Call = E.Is(I + 1, "(") && E.MatchOf(I + 1) != TExpressionTokens::NoMatch;
         if (!Call) continue;
         std::string With;
-        if (Sql_IsWord(E[I], "SYSDATE") && E.MatchOf(I + 1) == I + 2) {
-            With = "SYSDATE";
+        if ((Sql_IsWord(E[I], "SYSDATE") || Sql_IsWord(E[I], "USER") || Sql_IsWord(E[I], "SYSTIMESTAMP")) && E.MatchOf(I + 1) == I + 2) {
+            With = Cs_AsciiUpper(E[I].Text);
         } else if (Sql_IsWord(E[I], "TBLMNT_CONCAT") || Sql_IsWord(E[I], "TBLMNT_DATE_PLUS")
                    || Sql_IsWord(E[I], "TBLMNT_DATE_MINUS")) {
             const char* Operator = Sql_IsWord(E[I], "TBLMNT_CONCAT") ? "||" : Sql_IsWord(E[I], "TBLMNT_DATE_PLUS") ? "+" : "-";
@@ -692,6 +689,8 @@ std::string Sqlite_OracleColumnName(std::string_view Name)
 {
     std::string Result(Name);
     for (size_t At = Result.find("* 1.0 /"); At != std::string::npos; At = Result.find("* 1.0 /", At)) Result.replace(At, 7, "/");
-    if (!Cs_AsciiContainsNoCase(Result, "TBLMNT_") && !Cs_AsciiContainsNoCase(Result, "SYSDATE()")) return Result;
+    if (!Cs_AsciiContainsNoCase(Result, "TBLMNT_") && !Cs_AsciiContainsNoCase(Result, "SYSDATE()") && !Cs_AsciiContainsNoCase(Result, "USER()")
+        && !Cs_AsciiContainsNoCase(Result, "SYSTIMESTAMP()"))
+        return Result;
     return OracleSpelling(Result, 0);
 }
