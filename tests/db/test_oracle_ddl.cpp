@@ -2,7 +2,7 @@
 // Oracle's meaning: constraints, ALTER TABLE, sequences, views, indexes and
 // blocks, reported through the dictionary views; what it cannot give
 // Oracle's meaning is refused by name and changes nothing.
-#include "db_test_support.h"
+#include "engine_fixture.h"
 
 #include "cs_message.h"
 #include "cs_query.h"
@@ -10,61 +10,10 @@
 #include "db_script.h"
 #include "sql_lexer.h"
 
-#include <sqlite3.h>
-
 namespace {
 
-using TRows = std::vector<std::vector<std::string>>;
-
-::testing::AssertionResult Begins(const std::string& Text, const std::string& Prefix)
-{
-    if (Text.rfind(Prefix, 0) == 0) return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "'" << Text << "' does not begin with '" << Prefix << "'";
-}
-
-class OracleDdl : public TDbTest {
+class OracleDdl : public TEngineTest {
 protected:
-    void SetUp() override
-    {
-        TDbTest::SetUp();
-        ASSERT_TRUE(Connect());
-    }
-    // The message of a statement that fails; "" when it ran (a query is
-    // opened).
-    std::string Error(const std::string& Utf8Sql)
-    {
-        try {
-            if (Utf8Sql.rfind("SELECT", 0) == 0) {
-                TSQLQuery Q(&Module->SQLConnection1);
-                Q.SQL.Add(Sjis(Utf8Sql));
-                Q.Open();
-            } else {
-                Exec(Utf8Sql);
-            }
-            return "";
-        } catch (const EDatabaseError& E) {
-            return E.what();
-        }
-    }
-    void Run(const std::string& Utf8Sql) { ASSERT_EQ(Error(Utf8Sql), "") << Utf8Sql; }
-    TRows Rows(const std::string& Utf8Sql)
-    {
-        TRows Result;
-        TSQLQuery Q(&Module->SQLConnection1);
-        Q.SQL.Add(Sjis(Utf8Sql));
-        Q.Open();
-        for (; !Q.Eof(); Q.Next()) {
-            Result.emplace_back();
-            for (int I = 0; I < Q.FieldCount(); ++I)
-                Result.back().push_back(Q.Fields(I).IsNull() ? "<null>" : Cs_SjisToUtf8(Q.Fields(I).AsString()));
-        }
-        return Result;
-    }
-    std::string Value(const std::string& Utf8Sql)
-    {
-        const TRows R = Rows(Utf8Sql);
-        return R.empty() || R[0].empty() ? "<no row>" : R[0][0];
-    }
     // name|fields|desc fields|P of each index, as the data set reports them.
     std::vector<std::string> Indexes(const std::string& Table)
     {
@@ -75,35 +24,6 @@ protected:
         for (const TIndexDef& Def : D.IndexDefs())
             Result.push_back(Def.Fields + "|" + Def.DescFields + "|" + (Def.Primary ? "P" : "") + (Def.Unique ? "U" : ""));
         return Result;
-    }
-    // Everything the file holds: definitions, rows, comments, catalog.
-    std::string Snapshot()
-    {
-        sqlite3* Db = nullptr;
-        sqlite3_open_v2(DbPath.c_str(), &Db, SQLITE_OPEN_READONLY, nullptr);
-        std::string Out;
-        std::vector<std::string> Tables;
-        auto Dump = [&](const std::string& Sql) {
-            sqlite3_stmt* S = nullptr;
-            sqlite3_prepare_v2(Db, Sql.c_str(), -1, &S, nullptr);
-            while (sqlite3_step(S) == SQLITE_ROW) {
-                for (int I = 0; I < sqlite3_column_count(S); ++I) {
-                    const unsigned char* T = sqlite3_column_text(S, I);
-                    Out += T ? reinterpret_cast<const char*>(T) : "<null>";
-                    Out += '|';
-                }
-                Out += '\n';
-            }
-            sqlite3_finalize(S);
-        };
-        Dump("SELECT type, name, sql FROM sqlite_schema ORDER BY name");
-        sqlite3_stmt* S = nullptr;
-        sqlite3_prepare_v2(Db, "SELECT name FROM sqlite_schema WHERE type = 'table' ORDER BY name", -1, &S, nullptr);
-        while (sqlite3_step(S) == SQLITE_ROW) Tables.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(S, 0)));
-        sqlite3_finalize(S);
-        for (const std::string& T : Tables) Dump("SELECT * FROM \"" + T + "\" ORDER BY 1, 2");
-        sqlite3_close(Db);
-        return Out;
     }
     // A small schema with rows: DEPT and EMP with keys both ways.
     void MakeDeptEmp()
