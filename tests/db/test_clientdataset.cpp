@@ -415,3 +415,72 @@ TEST_F(ClientDataSetTest, ARowInsertedWithoutItsKeyShowsTheKeyTheTableGaveIt)
 }
 
 } // namespace
+
+namespace {
+
+// ---- The embedded engine's column rules seen from the grid ------------------------------
+
+TEST_F(ClientDataSetTest, RowsWithDatesOfAnotherProgramCanBeEditedAndDeleted)
+{
+    Exec("CREATE TABLE H (ID NUMBER(4), D DATE, NOTE VARCHAR2(10))");
+    TSecondUser Other(DbPath);
+    ASSERT_EQ(Other.Exec("INSERT INTO H VALUES (1, '2025-01-01 00:00:00', 'iso'), (2, '2025/01/02 10:00:00.5', 'fraction'),"
+                         " (3, '2025/01/03 00:00:00', 'ours')"),
+              SQLITE_OK);
+    OpenGrid("SELECT * FROM H ORDER BY ID");
+    EXPECT_EQ(Cell(0, "D"), "2025-01-01 00:00:00");   // shown as it is stored
+    EditAndPost("ID", "1", "NOTE", "edited");
+    EditAndPost("ID", "2", "NOTE", "edited");
+    EXPECT_TRUE(Reconciled.empty()) << Reconciled.front().Text();
+    EXPECT_EQ(Other.Text("SELECT group_concat(NOTE, ',') FROM H WHERE ID < 3"), "edited,edited");
+    // A date written from the grid takes the stored form.
+    EditAndPost("ID", "1", "D", "2025/02/01 00:00:00");
+    EXPECT_EQ(Other.Text("SELECT D FROM H WHERE ID = 1"), "2025/02/01 00:00:00");
+    Grid.SetCurrentRow(RowWhere("ID", "2"));
+    Grid.Delete();
+    EXPECT_TRUE(Reconciled.empty()) << Reconciled.front().Text();
+    EXPECT_EQ(Other.Number("SELECT COUNT(*) FROM H"), 2);
+}
+
+TEST_F(ClientDataSetTest, AValueTheColumnCannotHoldIsRefusedWithOraclesError)
+{
+    Exec("CREATE TABLE G (K NUMBER(4) PRIMARY KEY, NAME VARCHAR2(5), AMOUNT NUMBER(5,2), CODE CHAR(3))");
+    Exec("INSERT INTO G VALUES (1, 'a', 1, 'x')");
+    OpenGrid("SELECT * FROM G");
+    EditAndPost("K", "1", "NAME", "too long");
+    ASSERT_EQ(Reconciled.size(), 1u);
+    EXPECT_TRUE(Has(Reconciled[0].Message, "ORA-12899: value too large for column \"SCOTT\".\"G\".\"NAME\" (actual: 8, maximum: 5)"));
+    Grid.RevertRecord();
+    Reconciled.clear();
+    // Rounded to the column's scale and padded, the row shows what it holds.
+    EditAndPost("K", "1", "AMOUNT", "1.005");
+    EditAndPost("K", "1", "CODE", "y");
+    EXPECT_TRUE(Reconciled.empty()) << Reconciled.front().Text();
+    EXPECT_EQ(Cell(0, "AMOUNT"), "1.01");
+    EXPECT_EQ(Cell(0, "CODE"), "y  ");
+    EditAndPost("K", "1", "AMOUNT", "1000");
+    ASSERT_EQ(Reconciled.size(), 1u);
+    EXPECT_TRUE(Has(Reconciled[0].Message, "ORA-01438"));
+    EXPECT_EQ(TSecondUser(DbPath).Text("SELECT AMOUNT FROM G"), "1.01");
+}
+
+TEST_F(ClientDataSetTest, ARowInsertedIntoAnIdentityTableShowsItsNumber)
+{
+    Exec("CREATE TABLE C (ID NUMBER GENERATED ALWAYS AS IDENTITY (START WITH 7), NAME VARCHAR2(20) NOT NULL)");
+    OpenGrid("SELECT * FROM C");
+    Grid.Append();
+    Grid.SetValue(Col("NAME"), "first");
+    Grid.Post();
+    Grid.Append();
+    Grid.SetValue(Col("NAME"), "second");
+    Grid.Post();
+    EXPECT_TRUE(Reconciled.empty()) << Reconciled.front().Text();
+    EXPECT_EQ(Cell(0, "ID"), "7");
+    EXPECT_EQ(Cell(1, "ID"), "8");
+    // Its number is the table's to give.
+    EditAndPost("NAME", "second", "ID", "99");
+    ASSERT_EQ(Reconciled.size(), 1u);
+    EXPECT_TRUE(Has(Reconciled[0].Message, "ORA-32796"));
+}
+
+} // namespace
