@@ -1,0 +1,1 @@
+INSERT INTO FUZZ.S (A, B) VALUES (2.005, '')

@@ -1,0 +1,1 @@
+UPDATE S SET D = D + 1, B = 'x' || B WHERE A = 1
