@@ -22,12 +22,12 @@
 // Each run prints to standard error how long starting, connecting and the
 // measured work took inside the process, and the peak resident memory.
 #include "bench_support.h"
-#include "browser_core.h"
-#include "cs_query.h"
-#include "db_clientdataset.h"
-#include "dbgrid.h"
-#include "dbgrid_model.h"
-#include "dminput.h"
+#include "browser/browser_core.h"
+#include "browser/dbgrid.h"
+#include "browser/dbgrid_model.h"
+#include "db/db_clientdataset.h"
+#include "db/dminput.h"
+#include "db/tools/cs_query.h"
 
 #include <QApplication>
 #include <QKeyEvent>

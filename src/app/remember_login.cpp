@@ -1,10 +1,10 @@
-#include "remember_login.h"
+#include "app/remember_login.h"
 
-#include "appsettings.h"
-#include "cs_com6b.h"
-#include "cs_globals.h"
-#include "cs_sjis.h"
-#include "password_protect.h"
+#include "app/appsettings.h"
+#include "app/password_protect.h"
+#include "common/cs_com6b.h"
+#include "common/cs_globals.h"
+#include "common/cs_sjis.h"
 
 #include <cstdio>
 #include <cstdlib>

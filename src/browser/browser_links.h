@@ -4,7 +4,7 @@
 // operation do nothing (a window tested on its own).
 #pragma once
 
-#include "attribute_grid.h"
+#include "browser/attribute_grid.h"
 
 #include <QString>
 #include <QStringList>

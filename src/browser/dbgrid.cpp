@@ -1,11 +1,11 @@
-#include "dbgrid.h"
+#include "browser/dbgrid.h"
 
-#include "cs_message.h"
-#include "cs_qtext.h"
-#include "cs_sjis.h"
-#include "dbgrid_delegate.h"
-#include "dbgrid_model.h"
-#include "grid_format.h"
+#include "browser/dbgrid_delegate.h"
+#include "browser/dbgrid_model.h"
+#include "browser/grid_format.h"
+#include "common/cs_message.h"
+#include "common/cs_sjis.h"
+#include "common/ui/cs_qtext.h"
 
 #include <QApplication>
 #include <QHeaderView>

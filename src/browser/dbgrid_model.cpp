@@ -1,10 +1,10 @@
-#include "dbgrid_model.h"
+#include "browser/dbgrid_model.h"
 
-#include "cs_message.h"
-#include "cs_qtext.h"
-#include "cs_sjis.h"
-#include "db_error.h"
-#include "grid_format.h"
+#include "browser/grid_format.h"
+#include "common/cs_message.h"
+#include "common/cs_sjis.h"
+#include "common/ui/cs_qtext.h"
+#include "db/db_error.h"
 
 #include <QBrush>
 #include <QColor>

@@ -8,7 +8,7 @@
 // through Shift-JIS, so every character the database holds survives an edit.
 #pragma once
 
-#include "db_clientdataset.h"
+#include "db/db_clientdataset.h"
 
 #include <QAbstractTableModel>
 #include <QString>

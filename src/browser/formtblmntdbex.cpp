@@ -1,27 +1,27 @@
-#include "formtblmntdbex.h"
+#include "browser/formtblmntdbex.h"
 
-#include "appsettings.h"
-#include "browser_core.h"
-#include "cs_com6b.h"
-#include "cs_formatsettings.h"
-#include "cs_globals.h"
-#include "cs_qtext.h"
-#include "cs_query.h"
-#include "cs_screen.h"
-#include "cs_sjis.h"
-#include "cs_ui.h"
-#include "cs_version.h"
-#include "db_error.h"
-#include "dbgrid.h"
-#include "dbgrid_model.h"
-#include "dbnavigator.h"
-#include "dminput.h"
-#include "fmabout.h"   // the product title
-#include "main_settings.h"
-#include "tcombogrid.h"
-#include "tmccboxex.h"
-#include "tnumedit.h"
-#include "tspbtn2.h"
+#include "app/appsettings.h"
+#include "browser/browser_core.h"
+#include "browser/dbgrid.h"
+#include "browser/dbgrid_model.h"
+#include "browser/dbnavigator.h"
+#include "browser/main_settings.h"
+#include "common/cs_com6b.h"
+#include "common/cs_formatsettings.h"
+#include "common/cs_globals.h"
+#include "common/cs_sjis.h"
+#include "common/ui/cs_qtext.h"
+#include "common/ui/cs_screen.h"
+#include "common/ui/cs_ui.h"
+#include "common/ui/cs_version.h"
+#include "controls/tcombogrid.h"
+#include "controls/tmccboxex.h"
+#include "controls/tnumedit.h"
+#include "controls/tspbtn2.h"
+#include "db/db_error.h"
+#include "db/dminput.h"
+#include "db/tools/cs_query.h"
+#include "common/cs_product.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -114,7 +114,7 @@ TFormTblMntDbEx::TFormTblMntDbEx(QWidget* Parent)
       SQLQuery1(DMInput ? &DMInput->SQLConnection1 : nullptr)
 {
     setObjectName("FormTblMntDbEx");
-    setWindowTitle(QString::fromLatin1(TblMnt_ProductTitle));
+    setWindowTitle(QString::fromLatin1(Cs_ProductTitle));
     BuildControls();
     BuildMenu();
     ConnectActions();

@@ -4,10 +4,10 @@
 // through Links, which the program body fills in.
 #pragma once
 
-#include "attribute_grid.h"
-#include "browser_links.h"
-#include "db_clientdataset.h"
-#include "db_dataset.h"
+#include "browser/attribute_grid.h"
+#include "browser/browser_links.h"
+#include "db/db_clientdataset.h"
+#include "db/db_dataset.h"
 
 #include <QMainWindow>
 #include <QStringList>

@@ -1,20 +1,20 @@
 // The main window's grid export: "Clip Copy(&P)" and "Excel Copy(&P)" share
 // BitBtnCopyClick; the rows come from ExportGridRows (grid_export.h), the
 // window only asks for the file, shows the progress and comes back to rest.
-#include "formtblmntdbex.h"
+#include "browser/formtblmntdbex.h"
 
-#include "attribute_grid.h"
-#include "client_export_rows.h"
-#include "cs_com6b.h"
-#include "cs_qtext.h"
-#include "cs_screen.h"
-#include "cs_sjis.h"
-#include "cs_ui.h"
-#include "dbgrid.h"
-#include "grid_export.h"
-#include "tnumedit.h"
-#include "tspbtn2.h"
-#include "workbook_writer.h"
+#include "browser/attribute_grid.h"
+#include "browser/client_export_rows.h"
+#include "browser/dbgrid.h"
+#include "browser/grid_export.h"
+#include "browser/workbook_writer.h"
+#include "common/cs_com6b.h"
+#include "common/cs_sjis.h"
+#include "common/ui/cs_qtext.h"
+#include "common/ui/cs_screen.h"
+#include "common/ui/cs_ui.h"
+#include "controls/tnumedit.h"
+#include "controls/tspbtn2.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -1,21 +1,21 @@
 // The main window's column attribute grid: quick table information, the
 // copy from the table information screen, applying a width, the column
 // rename, DataCopy, and the DROP script of the schema's objects.
-#include "formtblmntdbex.h"
+#include "browser/formtblmntdbex.h"
 
-#include "attribute_grid.h"
-#include "browser_core.h"
-#include "cs_com6b.h"
-#include "cs_native.h"
-#include "cs_qtext.h"
-#include "cs_query.h"
-#include "cs_screen.h"
-#include "cs_sjis.h"
-#include "cs_ui.h"
-#include "dbgrid.h"
-#include "tcombogrid.h"
-#include "tnumedit.h"
-#include "value_text.h"
+#include "browser/attribute_grid.h"
+#include "browser/browser_core.h"
+#include "browser/dbgrid.h"
+#include "browser/value_text.h"
+#include "common/cs_com6b.h"
+#include "common/cs_native.h"
+#include "common/cs_sjis.h"
+#include "common/ui/cs_qtext.h"
+#include "common/ui/cs_screen.h"
+#include "common/ui/cs_ui.h"
+#include "controls/tcombogrid.h"
+#include "controls/tnumedit.h"
+#include "db/tools/cs_query.h"
 
 #include <QAbstractItemDelegate>
 #include <QApplication>

@@ -1,5 +1,5 @@
-#include "cs_message.h"
-#include "cs_sjis.h"
+#include "common/cs_message.h"
+#include "common/cs_sjis.h"
 
 #include <cstdio>
 

@@ -1,8 +1,8 @@
-#include "db_clientdataset.h"
+#include "db/db_clientdataset.h"
 
-#include "cs_ascii.h"
-#include "cs_sjis.h"
-#include "db_values.h"
+#include "common/cs_ascii.h"
+#include "common/cs_sjis.h"
+#include "db/db_values.h"
 
 #include <algorithm>
 #include <cctype>

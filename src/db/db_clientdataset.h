@@ -89,9 +89,9 @@
 // before closing.
 #pragma once
 
-#include "db_dataset.h"
-#include "db_resolver.h"
-#include "db_rowstore.h"
+#include "db/db_dataset.h"
+#include "db/db_resolver.h"
+#include "db/db_rowstore.h"
 
 #include <cstdint>
 #include <functional>

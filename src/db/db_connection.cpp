@@ -1,7 +1,7 @@
-#include "db_connection.h"
+#include "db/db_connection.h"
 
-#include "cs_sjis.h"
-#include "db_dataset.h"
+#include "common/cs_sjis.h"
+#include "db/db_dataset.h"
 
 #include <algorithm>
 

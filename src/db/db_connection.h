@@ -11,8 +11,8 @@
 // the drivers receive them in UTF-8.
 #pragma once
 
-#include "db_driver.h"
-#include "db_params.h"
+#include "db/db_driver.h"
+#include "db/db_params.h"
 
 #include <memory>
 #include <string>

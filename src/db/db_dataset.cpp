@@ -1,8 +1,8 @@
-#include "db_dataset.h"
+#include "db/db_dataset.h"
 
-#include "cs_ascii.h"
-#include "cs_sjis.h"
-#include "sql_lexer.h"
+#include "common/cs_ascii.h"
+#include "common/cs_sjis.h"
+#include "db/sql_lexer.h"
 
 #include <cctype>
 #include <cerrno>

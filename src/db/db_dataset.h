@@ -7,10 +7,10 @@
 // the driver in UTF-8 and AsUtf8 gives a value exactly as the driver read it.
 #pragma once
 
-#include "db_connection.h"
-#include "db_driver.h"
-#include "db_fieldtypes.h"
-#include "db_indexdef.h"
+#include "db/db_connection.h"
+#include "db/db_driver.h"
+#include "db/db_fieldtypes.h"
+#include "db/db_indexdef.h"
 
 #include <cstdint>
 #include <memory>

@@ -63,10 +63,10 @@
 // otherwise).
 #pragma once
 
-#include "db_error.h"
-#include "db_fieldtypes.h"
-#include "db_indexdef.h"
-#include "db_params.h"
+#include "db/db_error.h"
+#include "db/db_fieldtypes.h"
+#include "db/db_indexdef.h"
+#include "db/db_params.h"
 
 #include <cstdint>
 #include <memory>
@@ -151,16 +151,23 @@ public:
     virtual std::unique_ptr<TDbSession> Connect(const TConnectionParams& Params) = 0;
 };
 
-// The driver that serves a Database parameter: "sqlite:PATH" is the embedded
-// engine, anything else Oracle.
+// ---- The driver registry ----------------------------------------------------
+//
+// The program body (and every test main) registers the drivers it links;
+// the layer itself names none. A driver serves the aliases that begin with
+// its prefix (compared without case); the driver registered with an empty
+// prefix serves every alias no other prefix claims.
+
+// Registers Driver under Name for aliases beginning with AliasPrefix. A
+// driver registered earlier under the same name is replaced.
+void Db_RegisterDriver(const std::string& Name, const std::string& AliasPrefix, std::unique_ptr<TDbDriver> Driver);
+
+// Removes the driver registered under Name (tests that register their own).
+void Db_UnregisterDriver(const std::string& Name);
+
+// The driver that serves a Database parameter. Raises EDatabaseError when no
+// registered driver serves it.
 TDbDriver& Db_DriverForDatabase(const std::string& Database);
-bool Db_IsEmbeddedAlias(const std::string& Database);
 
-// Replaces the Oracle driver (the default one works through the Oracle
-// client library, loaded when it first connects).
-void Db_SetOracleDriver(std::unique_ptr<TDbDriver> Driver);
-
-// The Oracle driver over the Oracle client library (oracle/).
-std::unique_ptr<TDbDriver> Db_MakeOracleClientDriver();
-// The embedded engine's driver (sqlite/sqlite_session.cpp).
-std::unique_ptr<TDbDriver> Db_MakeEmbeddedDriver();
+// The name of the driver that serves Database ("" when none does).
+std::string Db_DriverNameForDatabase(const std::string& Database);

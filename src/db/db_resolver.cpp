@@ -1,7 +1,7 @@
-#include "db_resolver.h"
+#include "db/db_resolver.h"
 
-#include "cs_ascii.h"
-#include "db_rowstore.h"
+#include "common/cs_ascii.h"
+#include "db/db_rowstore.h"
 
 namespace {
 

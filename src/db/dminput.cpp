@@ -1,7 +1,7 @@
-#include "dminput.h"
+#include "db/dminput.h"
 
-#include "cs_message.h"
-#include "cs_sjis.h"
+#include "common/cs_message.h"
+#include "common/cs_sjis.h"
 
 #include <cstdlib>
 

@@ -1,6 +1,6 @@
 // The general error display: an error raised in a handler reaches the event
 // loop, is shown with its own text, and the program goes on.
-#include "error_display.h"
+#include "app/error_display.h"
 #include "screens_fixture.h"
 
 #include <QCheckBox>

@@ -1,11 +1,11 @@
 // The first start of the program itself: with no login remembered and no
 // demo database it creates the demo and remembers its login, so that the
 // program starts connected.
-#include "first_start.h"
+#include "app/shell/first_start.h"
 #include "screens_fixture.h"
 
-#include "password_protect.h"
-#include "tmccboxex.h"
+#include "app/password_protect.h"
+#include "controls/tmccboxex.h"
 
 #include <QTest>
 

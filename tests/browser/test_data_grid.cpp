@@ -4,13 +4,13 @@
 // the same file playing another user.
 #include "main_window_fixture.h"
 
-#include "browser_core.h"
-#include "cs_formatsettings.h"
-#include "dbgrid.h"
-#include "dbgrid_model.h"
-#include "dbnavigator.h"
-#include "tmccboxex.h"
-#include "tspbtn2.h"
+#include "browser/browser_core.h"
+#include "browser/dbgrid.h"
+#include "browser/dbgrid_model.h"
+#include "browser/dbnavigator.h"
+#include "common/cs_formatsettings.h"
+#include "controls/tmccboxex.h"
+#include "controls/tspbtn2.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -5,16 +5,16 @@
 // written is read back from its file.
 #include "main_window_fixture.h"
 
-#include "attribute_grid.h"
+#include "app/password_protect.h"
+#include "browser/attribute_grid.h"
+#include "browser/dbgrid.h"
 #include "clip_line.h"
-#include "cs_formatsettings.h"
-#include "cs_qtext.h"
-#include "dbgrid.h"
-#include "password_protect.h"
-#include "tcombogrid.h"
-#include "tnumedit.h"
-#include "tspbtn2.h"
-#include "tmccboxex.h"
+#include "common/cs_formatsettings.h"
+#include "common/ui/cs_qtext.h"
+#include "controls/tcombogrid.h"
+#include "controls/tmccboxex.h"
+#include "controls/tnumedit.h"
+#include "controls/tspbtn2.h"
 #include "xlsx_reader.h"
 
 #include <QApplication>

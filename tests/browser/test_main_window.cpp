@@ -5,11 +5,11 @@
 // the user-interface recorder.
 #include "main_window_fixture.h"
 
-#include "browser_core.h"
-#include "cs_formatsettings.h"
-#include "password_protect.h"
-#include "tmccboxex.h"
-#include "tspbtn2.h"
+#include "app/password_protect.h"
+#include "browser/browser_core.h"
+#include "common/cs_formatsettings.h"
+#include "controls/tmccboxex.h"
+#include "controls/tspbtn2.h"
 
 #include <QApplication>
 #include <QCheckBox>

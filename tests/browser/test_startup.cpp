@@ -6,9 +6,9 @@
 #include <QCheckBox>
 #include <filesystem>
 
-#include "db_create.h"
-#include "password_protect.h"
-#include "tmccboxex.h"
+#include "app/password_protect.h"
+#include "controls/tmccboxex.h"
+#include "db/tools/db_create.h"
 
 namespace fs = std::filesystem;
 

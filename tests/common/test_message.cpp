@@ -1,5 +1,5 @@
 // The message service (cs_message.h).
-#include "cs_message.h"
+#include "common/cs_message.h"
 
 #include <gtest/gtest.h>
 

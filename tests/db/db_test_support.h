@@ -2,13 +2,13 @@
 // databases created in it, and checks that several tests share.
 #pragma once
 
-#include "cs_message.h"
-#include "cs_query.h"
-#include "cs_sjis.h"
-#include "db_commandline.h"
-#include "db_create.h"
-#include "db_dataset.h"
-#include "dminput.h"
+#include "common/cs_message.h"
+#include "common/cs_sjis.h"
+#include "db/db_dataset.h"
+#include "db/dminput.h"
+#include "db/tools/cs_query.h"
+#include "db/tools/db_commandline.h"
+#include "db/tools/db_create.h"
 
 #include <cstdlib>
 #include <filesystem>

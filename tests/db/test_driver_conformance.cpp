@@ -3,8 +3,8 @@
 // and the dictionary views and statements the screens send.
 #include "db_driver_fixture.h"
 
-#include "cs_message.h"
-#include "cs_query.h"
+#include "common/cs_message.h"
+#include "db/tools/cs_query.h"
 
 #include <regex>
 

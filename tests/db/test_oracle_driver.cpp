@@ -5,11 +5,11 @@
 // tests' stand-in client.
 #include "db_driver_fixture.h"
 
-#include "cs_message.h"
-#include "cs_query.h"
-#include "oracle/oracle_cursor.h"
-#include "oracle/oracle_origins.h"
-#include "oracle/oracle_values.h"
+#include "common/cs_message.h"
+#include "db/oracle/oracle_cursor.h"
+#include "db/oracle/oracle_origins.h"
+#include "db/oracle/oracle_values.h"
+#include "db/tools/cs_query.h"
 
 #include <dlfcn.h>
 #include <filesystem>

@@ -3,11 +3,11 @@
 // script selects its table in the main window's table box.
 #include "screens_fixture.h"
 
-#include "cs_qtext.h"
-#include "db_create.h"
-#include "formsmake.h"
-#include "tcombogrid.h"
-#include "tmccboxex.h"
+#include "common/ui/cs_qtext.h"
+#include "controls/tcombogrid.h"
+#include "controls/tmccboxex.h"
+#include "db/tools/db_create.h"
+#include "srcgen/formsmake.h"
 
 #include <QAction>
 #include <QLineEdit>

@@ -1,7 +1,7 @@
-#include "cs_ui.h"
+#include "common/ui/cs_ui.h"
 
-#include "cs_qtext.h"
-#include "cs_sjis.h"
+#include "common/cs_sjis.h"
+#include "common/ui/cs_qtext.h"
 
 #include <QApplication>
 #include <QDialog>

@@ -3,7 +3,7 @@
 // The program installs TQtUiService; tests install a TUiRecorder.
 #pragma once
 
-#include "cs_message.h"
+#include "common/cs_message.h"
 
 #include <QString>
 #include <deque>

@@ -1,6 +1,6 @@
-#include "oci_library.h"
+#include "db/oracle/oci_library.h"
 
-#include "db_error.h"
+#include "db/db_error.h"
 
 #include <cstdlib>
 #include <dlfcn.h>

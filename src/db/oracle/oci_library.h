@@ -11,7 +11,7 @@
 // $ORACLE_HOME/lib.
 #pragma once
 
-#include "oci_api.h"
+#include "db/oracle/oci_api.h"
 
 #include <memory>
 #include <string>

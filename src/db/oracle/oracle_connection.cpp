@@ -1,6 +1,6 @@
-#include "oracle_connection.h"
+#include "db/oracle/oracle_connection.h"
 
-#include "db_error.h"
+#include "db/db_error.h"
 
 #include <cstdio>
 

@@ -3,7 +3,7 @@
 // that turn a failed call into the layer's error.
 #pragma once
 
-#include "oci_library.h"
+#include "db/oracle/oci_library.h"
 
 #include <memory>
 #include <string>

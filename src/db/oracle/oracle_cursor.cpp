@@ -1,8 +1,8 @@
-#include "oracle_cursor.h"
+#include "db/oracle/oracle_cursor.h"
 
-#include "db_values.h"
-#include "oracle_origins.h"
-#include "sql_lexer.h"
+#include "db/db_values.h"
+#include "db/oracle/oracle_origins.h"
+#include "db/sql_lexer.h"
 
 #include <algorithm>
 #include <cmath>

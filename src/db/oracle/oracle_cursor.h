@@ -3,9 +3,9 @@
 // from the client's prefetch buffer, large objects read whole.
 #pragma once
 
-#include "db_driver.h"
-#include "oracle_connection.h"
-#include "oracle_values.h"
+#include "db/db_driver.h"
+#include "db/oracle/oracle_connection.h"
+#include "db/oracle/oracle_values.h"
 
 #include <memory>
 #include <string>

@@ -11,9 +11,10 @@
 // start and never lets a reader hold up a writer, so a cursor there keeps its
 // rows while the main session writes and commits. It refuses transactions
 // and any statement but a query.
-#include "db_driver.h"
-#include "oracle_cursor.h"
-#include "oracle_origins.h"
+#include "db/db_driver.h"
+#include "db/oracle/oracle_cursor.h"
+#include "db/oracle/oracle_driver.h"
+#include "db/oracle/oracle_origins.h"
 
 #include <map>
 
@@ -196,3 +197,5 @@ public:
 } // namespace
 
 std::unique_ptr<TDbDriver> Db_MakeOracleClientDriver() { return std::make_unique<TOracleDriver>(); }
+
+void Db_RegisterOracleDriver() { Db_RegisterDriver("oracle", "", Db_MakeOracleClientDriver()); }

@@ -1,7 +1,7 @@
-#include "oracle_values.h"
+#include "db/oracle/oracle_values.h"
 
-#include "db_values.h"
-#include "oci_api.h"
+#include "db/db_values.h"
+#include "db/oracle/oci_api.h"
 
 #include <cstdlib>
 #include <vector>

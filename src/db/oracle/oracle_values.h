@@ -3,7 +3,7 @@
 // Pure functions: the driver and its tests use them without a library.
 #pragma once
 
-#include "db_fieldtypes.h"
+#include "db/db_fieldtypes.h"
 
 #include <cstdint>
 #include <optional>

@@ -1,6 +1,6 @@
-#include "sqlite_errors.h"
+#include "db/sqlite/sqlite_errors.h"
 
-#include "db_error.h"
+#include "db/db_error.h"
 
 #include <algorithm>
 #include <sqlite3.h>

@@ -1,6 +1,6 @@
-#include "cs_ui.h"
+#include "common/ui/cs_ui.h"
 
-#include "cs_sjis.h"
+#include "common/cs_sjis.h"
 
 #include <QAbstractButton>
 #include <QApplication>

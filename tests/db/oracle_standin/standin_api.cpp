@@ -2,7 +2,7 @@
 // Oracle's call interface. Each checks its handles (OCI_INVALID_HANDLE for a
 // pointer it did not hand out), clears the error handle's record and leaves
 // a new one on failure.
-#include "sql_lexer.h"
+#include "db/sql_lexer.h"
 #include "standin_net.h"
 #include "standin_statement.h"
 

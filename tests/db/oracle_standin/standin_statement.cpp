@@ -1,12 +1,12 @@
 #include "standin_statement.h"
 
-#include "db_error.h"
-#include "sql_lexer.h"
-#include "sqlite/sqlite_comment.h"
-#include "sqlite/sqlite_dictionary.h"
-#include "sqlite/sqlite_functions.h"
-#include "sqlite/sqlite_login.h"
-#include "sqlite/sqlite_session.h"
+#include "db/db_error.h"
+#include "db/sql_lexer.h"
+#include "db/sqlite/sqlite_comment.h"
+#include "db/sqlite/sqlite_dictionary.h"
+#include "db/sqlite/sqlite_functions.h"
+#include "db/sqlite/sqlite_login.h"
+#include "db/sqlite/sqlite_session.h"
 #include "standin_dictionary.h"
 
 #include <algorithm>

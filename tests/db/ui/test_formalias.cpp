@@ -2,10 +2,10 @@
 // the program connects by itself and the main window lists the tables.
 #include "screens_fixture.h"
 
-#include "cs_query.h"
-#include "db_create.h"
-#include "password_protect.h"
-#include "tmccboxex.h"
+#include "app/password_protect.h"
+#include "controls/tmccboxex.h"
+#include "db/tools/cs_query.h"
+#include "db/tools/db_create.h"
 
 #include <QApplication>
 #include <QLabel>

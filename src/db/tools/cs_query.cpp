@@ -1,7 +1,7 @@
-#include "cs_query.h"
+#include "db/tools/cs_query.h"
 
-#include "cs_message.h"
-#include "cs_sjis.h"
+#include "common/cs_message.h"
+#include "common/cs_sjis.h"
 
 namespace {
 

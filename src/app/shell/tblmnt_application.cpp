@@ -1,7 +1,7 @@
-#include "tblmnt_application.h"
+#include "app/shell/tblmnt_application.h"
 
-#include "cs_message.h"
-#include "error_display.h"
+#include "app/error_display.h"
+#include "common/cs_message.h"
 
 #include <exception>
 #include <string>

@@ -1,10 +1,9 @@
 // The demo database: what a new user sees on the first start.
-#include "db_create.h"
+#include "db/tools/db_create.h"
 
-#include "cs_date.h"
-#include "db_driver.h"
-#include "db_error.h"
-#include "sqlite/sqlite_session.h"
+#include "common/cs_date.h"
+#include "db/db_driver.h"
+#include "db/db_error.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -257,7 +256,7 @@ void Db_CreateDemoDatabase(const std::string& Path, const std::string& User, con
         CreateSalesTable(*Session, Rows);
         Session->Commit();
     } catch (...) {
-        for (const char* Suffix : {"", "-wal", "-shm", "-journal"}) ::unlink((FilePath + Suffix).c_str());
+        Db_RemoveDatabaseFiles(FilePath);
         throw;
     }
 }

@@ -1,16 +1,12 @@
-// Creating embedded databases: an empty one with its owner, and the demo.
-// Paths, user names and passwords are UTF-8 (the command line's form).
-// Failures raise EDatabaseError; a file that was started is removed again.
+// Creating embedded databases: an empty one with its owner (the embedded
+// engine's Db_CreateDatabase), and the demo. Paths, user names and
+// passwords are UTF-8 (the command line's form). Failures raise
+// EDatabaseError; a file that was started is removed again.
 #pragma once
 
-#include "sqlite/sqlite_login.h"
+#include "db/sqlite/sqlite_driver.h"
 
 #include <string>
-
-// Creates a new database file at Path owned by User. An existing file is
-// never touched: creating over it fails.
-void Db_CreateDatabase(const std::string& Path, const std::string& User, const std::string& Password,
-                       TPasswordCost Cost = TPasswordCost::Interactive);
 
 // Creates the demo database: several tables and a view with Japanese
 // comments, and the table URIAGE with Rows rows.
@@ -28,7 +24,3 @@ void Db_CreateDemoDatabase(const std::string& Path, const std::string& User, con
 
 inline constexpr long long DbDemoDefaultRows = 10000;
 inline constexpr long long DbDemoMaxRows = 100000000;
-
-// A user name the embedded engine accepts: 1 to 128 bytes, no blanks, no
-// control characters, no double quotes. Returns an explanation otherwise.
-bool Db_ValidUserName(const std::string& User, std::string& Why);

@@ -1,4 +1,4 @@
-#include "db_password_input.h"
+#include "db/tools/db_password_input.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -32,7 +32,7 @@
 // EXIT says otherwise.
 #pragma once
 
-#include "db_driver.h"
+#include "db/db_driver.h"
 
 #include <ostream>
 #include <string>

@@ -1,10 +1,10 @@
-#include "db_commandline.h"
+#include "db/tools/db_commandline.h"
 
-#include "db_create.h"
-#include "db_error.h"
-#include "db_password_input.h"
-#include "db_script.h"
-#include "dminput.h"
+#include "db/db_error.h"
+#include "db/dminput.h"
+#include "db/tools/db_create.h"
+#include "db/tools/db_password_input.h"
+#include "db/tools/db_script.h"
 
 #include <cstdio>
 #include <iostream>

@@ -1,8 +1,8 @@
-#include "command_line.h"
+#include "app/shell/command_line.h"
 
-#include "cs_product.h"
-#include "db_commandline.h"
-#include "remember_login.h"
+#include "app/remember_login.h"
+#include "common/cs_product.h"
+#include "db/tools/db_commandline.h"
 
 #include <array>
 #include <cstdio>

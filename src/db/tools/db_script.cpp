@@ -1,8 +1,8 @@
-#include "db_script.h"
+#include "db/tools/db_script.h"
 
-#include "cs_ascii.h"
-#include "cs_sjis.h"
-#include "sql_lexer.h"
+#include "common/cs_ascii.h"
+#include "common/cs_sjis.h"
+#include "db/sql_lexer.h"
 
 #include <array>
 #include <cctype>

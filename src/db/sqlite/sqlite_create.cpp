@@ -1,8 +1,9 @@
-#include "db_create.h"
+#include "db/sqlite/sqlite_driver.h"
 
-#include "db_error.h"
-#include "sqlite/sqlite_errors.h"
-#include "sqlite/sqlite_session.h"
+#include "db/db_error.h"
+#include "db/sqlite/sqlite_errors.h"
+#include "db/sqlite/sqlite_login.h"
+#include "db/sqlite/sqlite_session.h"
 
 #include <cerrno>
 #include <cstring>
@@ -10,14 +11,10 @@
 #include <sqlite3.h>
 #include <unistd.h>
 
-namespace {
-
-void RemoveDatabaseFiles(const std::string& Path)
+void Db_RemoveDatabaseFiles(const std::string& Path)
 {
     for (const char* Suffix : {"", "-wal", "-shm", "-journal"}) ::unlink((Path + Suffix).c_str());
 }
-
-} // namespace
 
 bool Db_ValidUserName(const std::string& User, std::string& Why)
 {
@@ -71,7 +68,7 @@ void Db_CreateDatabase(const std::string& Path, const std::string& User, const s
         if (CloseRc != SQLITE_OK) throw EDatabaseError(std::string("Cannot close the new database: ") + sqlite3_errstr(CloseRc));
     } catch (...) {
         sqlite3_close_v2(Db);
-        RemoveDatabaseFiles(FilePath);
+        Db_RemoveDatabaseFiles(FilePath);
         throw;
     }
 }

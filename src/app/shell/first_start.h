@@ -10,7 +10,7 @@
 //                         published password; the login is stored protected)
 #pragma once
 
-#include "db_create.h"
+#include "db/tools/db_create.h"
 
 #include <string>
 

@@ -1,21 +1,23 @@
-#include "program.h"
+#include "app/shell/program.h"
 
-#include "command_line.h"
-#include "cs_screen.h"
-#include "cs_ui.h"
-#include "display_check.h"
-#include "dminput.h"
-#include "first_start.h"
-#include "fmabout.h"
-#include "fonts.h"
-#include "formalias.h"
-#include "formdispformat.h"
-#include "formmemo.h"
-#include "formsmake.h"
-#include "formtblinf.h"
-#include "formtblmntdbex.h"
-#include "tblmnt_application.h"
-#include "tmccboxex.h"
+#include "app/display_check.h"
+#include "app/shell/command_line.h"
+#include "app/shell/first_start.h"
+#include "app/shell/fonts.h"
+#include "app/shell/tblmnt_application.h"
+#include "browser/formtblmntdbex.h"
+#include "common/ui/cs_screen.h"
+#include "common/ui/cs_ui.h"
+#include "controls/tmccboxex.h"
+#include "db/dminput.h"
+#include "db/oracle/oracle_driver.h"
+#include "db/sqlite/sqlite_driver.h"
+#include "db/ui/formalias.h"
+#include "screens/fmabout.h"
+#include "screens/formdispformat.h"
+#include "sqlwork/formmemo.h"
+#include "srcgen/formsmake.h"
+#include "tableinfo/formtblinf.h"
 
 #include <QComboBox>
 #include <QScreen>
@@ -123,6 +125,10 @@ void TblMnt_DeleteScreens()
 
 int TblMnt_Run(int argc, char** argv)
 {
+    // The drivers this program speaks through; the layer itself names none.
+    Db_RegisterEmbeddedDriver();
+    Db_RegisterOracleDriver();
+
     int ExitCode = 0;
     if (App_HandleCommandLine(argc, argv, ExitCode)) return ExitCode;
 

@@ -1,7 +1,7 @@
-#include "tnsnames.h"
+#include "db/tools/tnsnames.h"
 
-#include "cs_com6b.h"
-#include "cs_native.h"
+#include "common/cs_com6b.h"
+#include "common/cs_native.h"
 
 #include <algorithm>
 #include <sys/stat.h>

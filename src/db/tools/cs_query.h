@@ -4,7 +4,7 @@
 // message. Other failures travel on to the caller.
 #pragma once
 
-#include "db_dataset.h"
+#include "db/db_dataset.h"
 
 #include <string>
 

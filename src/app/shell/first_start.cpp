@@ -1,11 +1,11 @@
-#include "first_start.h"
+#include "app/shell/first_start.h"
 
-#include "appsettings.h"
-#include "cs_com6b.h"
-#include "cs_globals.h"
-#include "cs_sjis.h"
-#include "db_error.h"
-#include "remember_login.h"
+#include "app/appsettings.h"
+#include "app/remember_login.h"
+#include "common/cs_com6b.h"
+#include "common/cs_globals.h"
+#include "common/cs_sjis.h"
+#include "db/db_error.h"
 
 #include <cstdlib>
 #include <exception>

@@ -1,4 +1,4 @@
-#include "fonts.h"
+#include "app/shell/fonts.h"
 
 #include <QApplication>
 #include <QFont>
