@@ -325,6 +325,9 @@ TEST_F(TAliasScreenTest, EscapeBeforeTheAutomaticConnectionCancelsIt)
     WriteSetting("ENV.ini", "ENV", "AUTOC", "1");
     CreateScreens();
     ASSERT_TRUE(FormAlias->Timer1->isActive());
+    // A slow machine could take the second the timer waits to show the
+    // screen; "before the automatic connection" is what is tested, not when.
+    FormAlias->Timer1->setInterval(60000);
     ShowAlias();
     QTest::keyClick(FormAlias, Qt::Key_Escape);
     EXPECT_FALSE(FormAlias->isVisible());
