@@ -1,7 +1,9 @@
 // The query routines every screen runs its SQL through. They pass the SQL
 // text (Shift-JIS) on unchanged and report a database failure in the common
 // form: "*E:" + routine + "でエラー発生", a line break, the database's own
-// message. Other failures travel on to the caller.
+// message. Other failures travel on to the caller. Lines the database gave
+// beyond its one-line message (a newer server's "Help:" line, compilation
+// errors) are the box's details.
 #pragma once
 
 #include "db_dataset.h"
@@ -15,3 +17,10 @@ bool Cs_QueryOpenDbEx(TSQLQuery& Query, const std::string& SQL);
 bool Cs_QueryOpenDbEx(TSQLDataSet& DataSet, const std::string& SQL);
 // Runs a statement that returns no rows; true when it ran or SQL is empty.
 bool Cs_QueryExecDbEx(TSQLQuery& Query, const std::string& SQL);
+
+// The database's error in the common form: Prefix (Shift-JIS, "*E:...\r\n")
+// and the message, with its further lines as the box's details.
+void Db_ShowDatabaseError(const std::string& Prefix, const EDatabaseError& Error);
+// Shows the warning the database gave at the connection's last logon (the
+// password will expire, ...), once; nothing when there is none.
+void Db_ShowLogonWarning(TSQLConnection& Connection);

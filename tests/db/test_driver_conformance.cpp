@@ -152,6 +152,12 @@ TEST_P(Conformance, AResultOnTheReadSessionKeepsItsRowsWhileTheMainSessionWrites
 TEST_P(Conformance, TheReadSessionRefusesChangesAndTransactions)
 {
     TDbSession& Reader = Module->SQLConnection1.OpenReadSession();
+    if (OnOracle()) {
+        // Oracle's cursors keep their rows on the one session: there is no
+        // other (the connection holds exactly one Oracle session).
+        EXPECT_EQ(&Reader, &Module->SQLConnection1.OpenSession());
+        return;
+    }
     EXPECT_THROW(Reader.StartTransaction(), EDatabaseError);
     EXPECT_THROW(
         {

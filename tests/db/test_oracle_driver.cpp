@@ -230,24 +230,63 @@ protected:
     }
 };
 
-TEST_F(OracleClient, AMissingLibrarySaysWhatToInstallAndWhichVariablesCount)
+// Connects in a process of its own (oracle_loader_check) with the
+// environment Settings: the client library, once loaded, stays loaded for
+// the life of a process. Gives the exit status and what it wrote.
+std::pair<int, std::string> ConnectInOwnProcess(const TTempFolder& Folder,
+                                                const std::vector<std::pair<std::string, std::string>>& Settings)
 {
+    const std::string Errors = Folder.File("errors.txt");
+    const pid_t Child = fork();
+    if (Child < 0) return {-1, "fork failed"};
+    if (Child == 0) {
+        for (const auto& [Name, Value] : Settings) {
+            if (Value.empty()) unsetenv(Name.c_str());
+            else setenv(Name.c_str(), Value.c_str(), 1);
+        }
+        if (!freopen(Errors.c_str(), "w", stderr)) _exit(126);
+        execl(TBLMNT_LOADER_CHECK, TBLMNT_LOADER_CHECK, "localhost/main", "scott", "tiger", static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    int Status = 0;
+    if (waitpid(Child, &Status, 0) != Child || !WIFEXITED(Status)) return {-1, "the check did not end normally"};
+    std::ifstream In(Errors);
+    return {WEXITSTATUS(Status), std::string((std::istreambuf_iterator<char>(In)), std::istreambuf_iterator<char>())};
+}
+
+TEST(OracleLoader, AMissingLibrarySaysWhatToInstallAndWhichVariablesCount)
+{
+    TTempFolder Folder;
     const std::string Home = Folder.File("no-client");
-    TEnvSetting HomeSetting("ORACLE_HOME", Home);
-    const std::string Text = ConnectFailure("ORCL");
-    EXPECT_EQ(Text.rfind(ConnectPrefix, 0), 0u) << Text;
+    const auto [Status, Text] = ConnectInOwnProcess(Folder, {{"ORACLE_HOME", Home}, {"LD_LIBRARY_PATH", ""}});
+    EXPECT_EQ(Status, 1) << Text;
     for (const std::string Needed : {"libclntsh.so", "Instant Client", "libaio", "LD_LIBRARY_PATH", "ORACLE_HOME", "TNS_ADMIN",
                                      Home.c_str(), "sqlite:PATH"})
         EXPECT_NE(Text.find(Needed), std::string::npos) << Needed << " in " << Text;
 }
 
-TEST_F(OracleClient, ALibraryThatCannotBeLoadedIsNamedWithTheLoadersReason)
+TEST(OracleLoader, ALibraryThatCannotBeLoadedIsNamedWithTheLoadersReason)
 {
+    TTempFolder Folder;
     std::filesystem::create_directories(Folder.File("broken/lib"));
     std::ofstream(Folder.File("broken/lib/libclntsh.so")) << "not a shared object";
-    TEnvSetting Home("ORACLE_HOME", Folder.File("broken"));
-    const std::string Text = ConnectFailure("ORCL");
+    const auto [Status, Text] = ConnectInOwnProcess(Folder, {{"ORACLE_HOME", Folder.File("broken")}, {"LD_LIBRARY_PATH", ""}});
+    EXPECT_EQ(Status, 1) << Text;
     EXPECT_NE(Text.find(Folder.File("broken/lib/libclntsh.so") + " was found but could not be loaded"), std::string::npos) << Text;
+}
+
+TEST_F(OracleClient, TheLibraryStaysLoadedOnceItWasLoaded)
+{
+    ASSERT_TRUE(Connect());
+    ASSERT_TRUE(Module->DbExDisConnect());
+    // Unloading it would pull the code from under the client's own threads.
+    const std::string Path = std::string(TBLMNT_STANDIN_HOME) + "/lib/libclntsh.so";
+    void* Still = dlopen(Path.c_str(), RTLD_NOW | RTLD_NOLOAD);
+    EXPECT_NE(Still, nullptr);
+    if (Still) dlclose(Still);
+    // Another ORACLE_HOME afterwards changes nothing for this process.
+    TEnvSetting Home("ORACLE_HOME", Folder.File("no-client"));
+    EXPECT_TRUE(Connect());
 }
 
 TEST_F(OracleClient, ConnectIdentifiersAreResolvedAsTheClientResolvesThem)
@@ -298,8 +337,9 @@ TEST_F(OracleClient, EveryHandleGoesBackToTheClient)
     EXPECT_EQ(LiveHandles(Param), 0);
     EXPECT_GT(LiveHandles(0), 0);
     ASSERT_TRUE(Module->DbExDisConnect());
-    // Closed: the library is no longer held; a fresh look finds nothing of it.
-    EXPECT_EQ(LiveHandles(0), -1);
+    // Closed: nothing of the connection is left, and the library stays
+    // loaded for the life of the process.
+    EXPECT_EQ(LiveHandles(0), 0);
 }
 
 TEST_F(OracleClient, RowsComeInPacketsOfPrefetchedRows)
@@ -358,24 +398,11 @@ TEST(OracleLoaderPath, FindsTheClientOnLdLibraryPath)
 {
     TTempFolder Folder;
     MakeDatabase(Folder, "main.db");
-    const std::string Errors = Folder.File("errors.txt");
-    const pid_t Child = fork();
-    ASSERT_GE(Child, 0);
-    if (Child == 0) {
-        setenv("LD_LIBRARY_PATH", (std::string(TBLMNT_STANDIN_HOME) + "/lib").c_str(), 1);
-        unsetenv("ORACLE_HOME");
-        unsetenv("TNS_ADMIN");
-        setenv("TBLMNT_STANDIN_DATA", Folder.Path.c_str(), 1);
-        if (!freopen(Errors.c_str(), "w", stderr)) _exit(126);
-        execl(TBLMNT_LOADER_CHECK, TBLMNT_LOADER_CHECK, "localhost/main", "scott", "tiger", static_cast<char*>(nullptr));
-        _exit(127);
-    }
-    int Status = 0;
-    ASSERT_EQ(waitpid(Child, &Status, 0), Child);
-    ASSERT_TRUE(WIFEXITED(Status));
-    std::ifstream In(Errors);
-    const std::string Said((std::istreambuf_iterator<char>(In)), std::istreambuf_iterator<char>());
-    EXPECT_EQ(WEXITSTATUS(Status), 0) << Said;
+    const auto [Status, Said] = ConnectInOwnProcess(Folder, {{"LD_LIBRARY_PATH", std::string(TBLMNT_STANDIN_HOME) + "/lib"},
+                                                             {"ORACLE_HOME", ""},
+                                                             {"TNS_ADMIN", ""},
+                                                             {"TBLMNT_STANDIN_DATA", Folder.Path}});
+    EXPECT_EQ(Status, 0) << Said;
 }
 
 } // namespace
