@@ -4,6 +4,7 @@
 // the client (handles returned, prefetch, error texts), checked against the
 // tests' stand-in client.
 #include "db_driver_fixture.h"
+#include "standin_counters.h"
 
 #include "cs_message.h"
 #include "cs_query.h"
@@ -194,29 +195,6 @@ TEST(OracleOrigins, ComeFromTheSelectListOfAOneTableQuery)
 }
 
 // ---- Loading the client library ------------------------------------------------
-
-// The stand-in as the test process has loaded it, for its counters.
-template <class TFunction> TFunction StandInFunction(const char* Name)
-{
-    const std::string Path = std::string(TBLMNT_STANDIN_HOME) + "/lib/libclntsh.so";
-    void* Loaded = dlopen(Path.c_str(), RTLD_NOW | RTLD_NOLOAD);
-    if (!Loaded) return nullptr;
-    auto Function = reinterpret_cast<TFunction>(dlsym(Loaded, Name));
-    dlclose(Loaded);
-    return Function;
-}
-
-long LiveHandles(unsigned Type)
-{
-    auto Function = StandInFunction<long (*)(unsigned)>("StandIn_LiveHandles");
-    return Function ? Function(Type) : -1;
-}
-
-long RoundTrips()
-{
-    auto Function = StandInFunction<long (*)()>("StandIn_RoundTrips");
-    return Function ? Function() : -1;
-}
 
 class OracleClient : public TDriverFixture {
 protected:
