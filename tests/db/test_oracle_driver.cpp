@@ -8,6 +8,7 @@
 
 #include "cs_message.h"
 #include "cs_query.h"
+#include "oracle/oracle_compile.h"
 #include "oracle/oracle_cursor.h"
 #include "oracle/oracle_origins.h"
 #include "oracle/oracle_values.h"
@@ -194,6 +195,26 @@ TEST(OracleOrigins, ComeFromTheSelectListOfAOneTableQuery)
         EXPECT_FALSE(Ora_SelectTarget(NoTarget, "SCOTT")) << NoTarget;
 }
 
+TEST(OracleCompile, TheUnitACreateMakesIsNamedAsOraclesErrorViewsNameIt)
+{
+    const std::tuple<const char*, const char*, const char*, const char*> Cases[] = {
+        {"CREATE OR REPLACE PROCEDURE p IS BEGIN NULL; END;", "", "P", "PROCEDURE"},
+        {"create editionable package body Scott.Pkg as end;", "SCOTT", "PKG", "PACKAGE BODY"},
+        {"CREATE OR REPLACE NONEDITIONABLE TYPE \"Point\" AS OBJECT (X NUMBER)", "", "Point", "TYPE"},
+        {"CREATE OR REPLACE FORCE VIEW V AS SELECT 1 X FROM DUAL", "", "V", "VIEW"},
+        {"CREATE TRIGGER T_BI BEFORE INSERT ON T BEGIN NULL; END;", "", "T_BI", "TRIGGER"},
+    };
+    for (const auto& [Sql, Owner, Name, Type] : Cases) {
+        const std::optional<TOraCreatedUnit> Unit = Ora_CreatedUnit(Sql);
+        ASSERT_TRUE(Unit) << Sql;
+        EXPECT_EQ(Unit->Owner, Owner) << Sql;
+        EXPECT_EQ(Unit->Name, Name) << Sql;
+        EXPECT_EQ(Unit->Type, Type) << Sql;
+    }
+    for (const char* None : {"CREATE TABLE P (X NUMBER)", "CREATE INDEX I ON T (X)", "DROP PROCEDURE P", "CREATE OR PROCEDURE P"})
+        EXPECT_FALSE(Ora_CreatedUnit(None)) << None;
+}
+
 // ---- Loading the client library ------------------------------------------------
 
 class OracleClient : public TDriverFixture {
@@ -291,6 +312,17 @@ TEST_F(OracleClient, ConnectIdentifiersAreResolvedAsTheClientResolvesThem)
         {"localhost:port/main", "ORA-12262: Cannot resolve the host name in the Easy Connect string"},
     };
     for (const auto& [Database, Error] : Bad) EXPECT_EQ(ConnectFailure(Database), ConnectPrefix + Error) << Database;
+}
+
+TEST_F(OracleClient, ACallTimeoutThatIsNoNumberIsRefused)
+{
+    for (const char* Bad : {"CallTimeout=soon", "CallTimeout=-1", "CallTimeout=99999999999"}) {
+        TSQLConnection Connection;
+        TDMInput::SetConnectParams(Connection.Params, Alias(), "scott", "tiger");
+        Connection.Params.Add(Bad);
+        EXPECT_THROW(Connection.Open(), EDatabaseError) << Bad;
+        EXPECT_FALSE(Connection.Connected());
+    }
 }
 
 TEST_F(OracleClient, EveryHandleGoesBackToTheClient)

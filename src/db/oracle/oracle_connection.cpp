@@ -73,8 +73,13 @@ TOciEnvironment::~TOciEnvironment()
 
 TOciCall::TOciCall(TOciConnection& Connection_) : Connection(Connection_)
 {
-    if (Connection.Lost()) throw EDatabaseError(Connection.LostText);
+    Connection.RequireAlive();
     Connection.CallsRunning.fetch_add(1);
+}
+
+void TOciConnection::RequireAlive() const
+{
+    if (Lost()) throw EDatabaseError(LostText);
 }
 
 TOciConnection::TOciConnection(std::shared_ptr<TOciEnvironment> Environment_, const std::string& Database,

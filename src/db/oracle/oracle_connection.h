@@ -99,8 +99,9 @@ public:
     const std::string& CurrentSchema();
     void ForgetSchema() { Schema.clear(); }
 
-    // The connection is gone (see above).
+    // The connection is gone (see above); RequireAlive raises the loss.
     bool Lost() const { return IsLost.load(); }
+    void RequireAlive() const;
     // Stops the running call (another thread); nothing when none runs.
     void Break();
     const TDbWarning& LogonWarning() const { return Logon; }

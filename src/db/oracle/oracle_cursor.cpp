@@ -81,7 +81,7 @@ TOracleCursor::TOracleCursor(std::shared_ptr<TOciConnection> Connection_, std::s
     : Connection(std::move(Connection_)), Sql(Sql_)
 {
     Placeholders = Ora_PlaceholderNumbers(Sql);
-    if (Connection->Lost()) TOciCall Refused(*Connection);   // raises the loss
+    Connection->RequireAlive();
     const TOciLibrary& L = Connection->Lib();
     Connection->Check(L.StmtPrepare2(Connection->Service(), &Stmt, Connection->Err(),
                                      reinterpret_cast<const OraText*>(Sql.data()), static_cast<ub4>(Sql.size()), nullptr,

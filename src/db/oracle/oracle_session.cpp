@@ -84,7 +84,7 @@ public:
 
     void StartTransaction() override
     {
-        if (Connection->Lost()) TOciCall Refused(*Connection);   // raises the loss
+        Connection->RequireAlive();
         if (Connection->InTransaction) throw EDatabaseError("a transaction is already active");
         // Oracle begins a transaction with its first change, read committed.
         Connection->InTransaction = true;
