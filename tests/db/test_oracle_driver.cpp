@@ -352,7 +352,7 @@ TEST_F(OracleClient, EveryHandleGoesBackToTheClient)
     EXPECT_EQ(LiveHandles(0), 0);
 }
 
-TEST_F(OracleClient, RowsComeInPacketsOfPrefetchedRows)
+TEST_F(OracleClient, RowsComeInFetchesThatGrow)
 {
     ASSERT_TRUE(Connect());
     Exec("CREATE TABLE P (ID NUMBER(9))");
@@ -368,9 +368,10 @@ TEST_F(OracleClient, RowsComeInPacketsOfPrefetchedRows)
     long long Sum = 0;
     for (; !Q.Eof(); Q.Next()) Sum += Q.Fields(0).AsInteger();
     EXPECT_EQ(Sum, 120 * 121 / 2);
-    // The query, its two dictionary lookups and three packets of up to
-    // 50 rows; one row per trip would take 120.
-    EXPECT_LE(RoundTrips() - Before, 2 + 3 + 1);
+    // The query with its first 50 rows, its dictionary lookup, and one
+    // fetch of up to 100 rows that brings the other 70; packets of 50 would
+    // take one more, one row per trip 120.
+    EXPECT_LE(RoundTrips() - Before, 3);
 }
 
 TEST_F(OracleClient, TimestampsAndDatesTakeTheSessionsExactForms)
