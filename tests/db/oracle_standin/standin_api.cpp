@@ -250,7 +250,6 @@ STANDIN_EXPORT sword OCIServerAttach(void* Server, void* Err, const text* Link, 
     if (!ServiceReachable(*S, Why)) return Fail(*E, Why.Code, Why.Message);
     S->Attached = true;
     S->Connected = true;
-    S->ResetReported = false;
     return kSuccess;
 }
 

@@ -68,7 +68,6 @@ struct TServer : THandle {
     std::string DownFile;   // beside it: while it exists the database is unreachable (standin_wire.h)
     bool Attached = false;
     bool Connected = false; // attached, and the connection did not break since
-    bool ResetReported = false;
     // The call running on this connection: when it must give up, and a
     // break asked for from another thread.
     std::atomic<bool> InCall{false};
