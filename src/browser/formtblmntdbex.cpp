@@ -9,6 +9,7 @@
 #include "common/cs_com6b.h"
 #include "common/cs_formatsettings.h"
 #include "common/cs_globals.h"
+#include "common/cs_product.h"
 #include "common/cs_sjis.h"
 #include "common/ui/cs_qtext.h"
 #include "common/ui/cs_screen.h"
@@ -21,7 +22,6 @@
 #include "db/db_error.h"
 #include "db/dminput.h"
 #include "db/tools/cs_query.h"
-#include "common/cs_product.h"
 
 #include <QApplication>
 #include <QCheckBox>
