@@ -68,9 +68,9 @@ protected:
 
     void OpenTable(const char* Name)
     {
-        Main->CheckBoxQuery->setChecked(false);
-        Main->MCCBoxExTblNames->SetText(Name);
-        Main->ButtonOpen->click();
+        MainControl<QCheckBox>("CheckBoxQuery")->setChecked(false);
+        MainControl<TMCCBoxEx>("MCCBoxExTblNames")->SetText(Name);
+        MainControl<QPushButton>("ButtonOpen")->click();
         ASSERT_TRUE(Main->ClientDataSetActive()) << (MessagesUtf8().empty() ? "" : MessagesUtf8().back());
     }
     void OpenQuery(std::vector<std::string> Lines)
@@ -82,15 +82,15 @@ protected:
             }
             return Form->result();
         };
-        Main->ButtonSEdit->click();
+        MainControl<QPushButton>("ButtonSEdit")->click();
         Ui.OnShowModal = nullptr;
         ASSERT_TRUE(Main->ClientDataSetActive());
     }
 
-    TDBGrid* Grid() const { return Main->DBGrid1; }
+    TDBGrid* Grid() const { return MainControl<TDBGrid>("DBGrid1"); }
     TClientDataSetModel* Model() const { return Grid()->DataModel(); }
-    TClientDataSet& Data() const { return Main->ClientDataSet1; }
-    QToolButton* Nav(TDBNavigator::TNavigateBtn B) const { return Main->DBNavigator1->Button(B); }
+    TClientDataSet& Data() const { return Main->Session().ClientDataSet1(); }
+    QToolButton* Nav(TDBNavigator::TNavigateBtn B) const { return MainControl<TDBNavigator>("DBNavigator1")->Button(B); }
     int Col(const char* Name) const { return Data().FindField(Name)->Index(); }
     int RowOf(const char* Key) const
     {
@@ -230,7 +230,7 @@ TEST_F(TDataGridTest, AChangeByAnotherUserGivesTheReconcileMessageAndIsKept)
 
     // Closing the table says that the change goes.
     Ui.Messages.clear();
-    Main->ButtonClose->click();
+    MainControl<QPushButton>("ButtonClose")->click();
     ASSERT_EQ(Ui.Messages.size(), 1u);
     EXPECT_EQ(Ui.Messages[0].Kind, TMsgKind::Warning);
     EXPECT_EQ(LastMessage().rfind("データベースに書き込めなかった変更が 1 行あります。", 0), 0u) << LastMessage();
@@ -313,9 +313,9 @@ TEST_F(TDataGridTest, CurrencyAmountsFollowTheDecimalsButtons)
     Cs_FormatSettings().CurrencyDecimals = 0;
     EXPECT_EQ(Shown(Row, "SAL"), Q("¥1,601"));
     EXPECT_EQ(Model()->index(Row, Col("SAL")).data(Qt::EditRole).toString(), "1600.5");
-    Main->SpBtnDecimals->click();
+    MainControl<TSpBtn2>("SpBtnDecimals")->click();
     EXPECT_EQ(Shown(Row, "SAL"), Q("¥1,600.50"));
-    Main->SpBtnDecimals2->click();
+    MainControl<TSpBtn2>("SpBtnDecimals2")->click();
     EXPECT_EQ(Shown(Row, "SAL"), Q("¥1,600.500000"));
     // Whole numbers and dates are no currency.
     EXPECT_EQ(Shown(Row, "EMPNO"), "7499");
@@ -356,7 +356,7 @@ TEST_F(TDataGridTest, DeletingFromTheGridOrTheNavigatorAsksFirst)
     // "削除(&D)" deletes without asking.
     OpenTable("EMP");
     Ui.Messages.clear();
-    Main->SpeedButtonRecDel->click();
+    MainControl<QToolButton>("SpeedButtonRecDel")->click();
     EXPECT_TRUE(Ui.Messages.empty());
     EXPECT_EQ(OnFile("SELECT COUNT(*) FROM EMP"), "2");
 }
@@ -395,13 +395,13 @@ TEST_F(TDataGridTest, AResultThatCannotBeChangedSaysWhy)
     const TCase Cases[] = {
         {"read-only",
          [this] {
-             Main->CheckBoxSpeed->setChecked(true);
+             MainControl<QCheckBox>("CheckBoxSpeed")->setChecked(true);
              OpenTable("EMP");
          },
          "読み取り専用で開いているため、変更できません。"},
         {"join",
          [this] {
-             Main->CheckBoxSpeed->setChecked(false);
+             MainControl<QCheckBox>("CheckBoxSpeed")->setChecked(false);
              OpenQuery({"SELECT E.ENAME, D.DNAME FROM EMP E, DEPT D", "WHERE E.DEPTNO = D.DEPTNO"});
          },
          nullptr},
@@ -438,8 +438,8 @@ TEST_F(TDataGridTest, TheResultStaysWholeWhenTheEditorIsCancelled)
         if (Form == FormMemo) FormMemo->ButtonCancel->click();
         return Form->result();
     };
-    Main->ButtonSEdit->click();
-    EXPECT_FALSE(Main->SQLDataSet1.Active());
+    MainControl<QPushButton>("ButtonSEdit")->click();
+    EXPECT_FALSE(Main->Session().SQLDataSet1().Active());
     ASSERT_TRUE(Main->ClientDataSetActive());
     Grid()->setFocus();
     QTest::keyClick(Grid(), Qt::Key_End, Qt::ControlModifier);
