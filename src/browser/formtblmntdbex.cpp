@@ -18,9 +18,7 @@
 #include "controls/tmccboxex.h"
 #include "controls/tnumedit.h"
 #include "controls/tspbtn2.h"
-#include "db/db_error.h"
 #include "db/dminput.h"
-#include "db/tools/cs_query.h"
 #include "common/cs_product.h"
 
 #include <QApplication>

@@ -4,9 +4,7 @@
 #include "browser/formtblmntdbex.h"
 
 #include "browser/attribute_grid.h"
-#include "browser/browser_core.h"
 #include "browser/dbgrid.h"
-#include "browser/value_text.h"
 #include "common/cs_com6b.h"
 #include "common/cs_native.h"
 #include "common/cs_sjis.h"
@@ -15,7 +13,6 @@
 #include "common/ui/cs_ui.h"
 #include "controls/tcombogrid.h"
 #include "controls/tnumedit.h"
-#include "db/tools/cs_query.h"
 
 #include <QAbstractItemDelegate>
 #include <QApplication>

@@ -28,6 +28,31 @@ namespace {
 
 QString Q(const char* Utf8) { return QString::fromUtf8(Utf8); }
 
+// Runs Meanwhile once while the first question is shown, as the box's own
+// event loop lets other work run, then answers it with OK; every other
+// message goes on to the service installed before.
+class TWhileAsked : public TMessageService {
+public:
+    explicit TWhileAsked(std::function<void()> Meanwhile) : Meanwhile(std::move(Meanwhile)), Previous(Cs_SetMessageService(this))
+    {
+    }
+    ~TWhileAsked() override { Cs_SetMessageService(Previous); }
+    TWhileAsked(const TWhileAsked&) = delete;
+    TWhileAsked& operator=(const TWhileAsked&) = delete;
+    int Show(TMsgKind Kind, const std::string& Text, const std::string& Caption, int Buttons) override
+    {
+        if (Kind != TMsgKind::Confirmation || !Meanwhile) return Previous->Show(Kind, Text, Caption, Buttons);
+        const std::function<void()> Run = std::move(Meanwhile);
+        Meanwhile = nullptr;
+        Run();
+        return mrOk;
+    }
+
+private:
+    std::function<void()> Meanwhile;
+    TMessageService* Previous;
+};
+
 class TDataGridTest : public TMainWindowFixture {
 protected:
     void SetUp() override
@@ -359,6 +384,27 @@ TEST_F(TDataGridTest, DeletingFromTheGridOrTheNavigatorAsksFirst)
     MainControl<QToolButton>("SpeedButtonRecDel")->click();
     EXPECT_TRUE(Ui.Messages.empty());
     EXPECT_EQ(OnFile("SELECT COUNT(*) FROM EMP"), "2");
+}
+
+TEST_F(TDataGridTest, ARowGoneWhileTheDeleteIsAskedIsSkippedAndNoOtherRowGoes)
+{
+    OpenTable("DEPT");   // 10, 20, 30
+    Grid()->setFocus();
+    Grid()->selectRow(0);
+    Grid()->selectionModel()->select(Model()->index(1, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    ASSERT_EQ(Grid()->SelectedRows(), (std::vector<int>{0, 1}));
+    // The first selected row goes while the question is shown: the second
+    // one still goes, the row that moved up into its number stays.
+    const TWhileAsked Meanwhile([this] {
+        Data().SetCurrentRow(0);
+        Data().Delete();
+    });
+    QTest::keyClick(Grid(), Qt::Key_Delete, Qt::ControlModifier);
+    EXPECT_EQ(OnFile("SELECT COUNT(*) FROM DEPT WHERE DEPTNO IN (10, 20)"), "0");
+    EXPECT_EQ(OnFile("SELECT COUNT(*) FROM DEPT WHERE DEPTNO = 30"), "1");
+    ASSERT_EQ(Model()->rowCount(), 1);
+    EXPECT_EQ(Shown(0, "DNAME"), "SALES");
+    EXPECT_TRUE(Ui.Messages.empty()) << LastMessage();
 }
 
 TEST_F(TDataGridTest, AnInsertedRowLeftUntouchedIsCancelledATypedOneIsWritten)
