@@ -375,13 +375,13 @@ TEST_F(TAliasScreenTest, StartUpConnectsByItselfAndListsTheTables)
         return Form->result();
     };
     FormTblMntDbEx->show();
-    ASSERT_TRUE(WaitFor([] { return FormTblMntDbEx->MCCBoxExTblNames->count() > 0; }));
+    ASSERT_TRUE(WaitFor([] { return MainControl<TMCCBoxEx>("MCCBoxExTblNames")->count() > 0; }));
     EXPECT_TRUE(SawAliasScreen);
     EXPECT_TRUE(Connected());
     EXPECT_TRUE(Ui.Messages.empty()) << (Ui.Messages.empty() ? "" : MessagesUtf8()[0]);
-    EXPECT_EQ(FormTblMntDbEx->MCCBoxExTblNames->Items(), (QStringList{"DEPT,", "EMP,staff"}));
-    EXPECT_EQ(FormTblMntDbEx->MCCBoxExTblNames->ItemIndex(), 0);
-    EXPECT_EQ(FormTblMntDbEx->MCCBoxExAlias->Text(), QString::fromStdString(Alias()));
+    EXPECT_EQ(MainControl<TMCCBoxEx>("MCCBoxExTblNames")->Items(), (QStringList{"DEPT,", "EMP,staff"}));
+    EXPECT_EQ(MainControl<TMCCBoxEx>("MCCBoxExTblNames")->ItemIndex(), 0);
+    EXPECT_EQ(MainControl<TMCCBoxEx>("MCCBoxExAlias")->Text(), QString::fromStdString(Alias()));
 }
 
 TEST_F(TAliasScreenTest, FirstStartDoesNotConnect)
@@ -403,5 +403,5 @@ TEST_F(TAliasScreenTest, FirstStartDoesNotConnect)
     EXPECT_TRUE(FormAlias->MCCBoxExAlias->Text().isEmpty());
     EXPECT_FALSE(Connected());
     EXPECT_TRUE(Ui.Messages.empty());
-    EXPECT_EQ(FormTblMntDbEx->MCCBoxExTblNames->count(), 0);
+    EXPECT_EQ(MainControl<TMCCBoxEx>("MCCBoxExTblNames")->count(), 0);
 }
