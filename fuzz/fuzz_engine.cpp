@@ -13,10 +13,10 @@
 //
 // Inputs that could run for minutes (recursive WITH, huge blobs and
 // strings built by SQLite's own functions) are left out.
-#include "db_create.h"
-#include "db_driver.h"
+#include "db/db_driver.h"
+#include "db/sqlite/sqlite_login.h"
+#include "db/sqlite/sqlite_driver.h"
 #include "fuzz_support.h"
-#include "sqlite/sqlite_login.h"
 
 #include <cstddef>
 #include <cstdint>

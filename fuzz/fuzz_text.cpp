@@ -4,7 +4,7 @@
 // positions inside the text and on a character boundary, a cut never ending
 // inside a double-byte character, lengths kept by case mapping, quoting that
 // can be undone, words that are never empty.
-#include "cs_com6b.h"
+#include "common/cs_com6b.h"
 #include "fuzz_support.h"
 
 #include <fuzzer/FuzzedDataProvider.h>

@@ -1,6 +1,6 @@
-#include "error_display.h"
+#include "app/error_display.h"
 
-#include "cs_sjis.h"
+#include "common/cs_sjis.h"
 
 #include <cstring>
 

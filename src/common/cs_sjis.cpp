@@ -1,4 +1,4 @@
-#include "cs_sjis.h"
+#include "common/cs_sjis.h"
 
 #include <cerrno>
 #include <iconv.h>

@@ -1,5 +1,5 @@
 // The Shift-JIS <-> UTF-8 pair (cs_sjis.h).
-#include "cs_sjis.h"
+#include "common/cs_sjis.h"
 
 #include <gtest/gtest.h>
 

@@ -5,8 +5,8 @@
 // newer customer orders schema.
 #include "engine_fixture.h"
 
-#include "cs_clock.h"
-#include "cs_date.h"
+#include "common/cs_clock.h"
+#include "common/cs_date.h"
 
 #include <cstdlib>
 

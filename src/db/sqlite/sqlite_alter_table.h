@@ -17,8 +17,8 @@
 // Comments follow renamed columns and tables and go with dropped columns.
 #pragma once
 
-#include "sqlite_ddl_reader.h"
-#include "sqlite_env.h"
+#include "db/sqlite/sqlite_ddl_reader.h"
+#include "db/sqlite/sqlite_env.h"
 
 #include <memory>
 #include <string>

@@ -1,12 +1,13 @@
-#include "sqlite_block.h"
+#include "db/sqlite/sqlite_block.h"
 
-#include "cs_ascii.h"
-#include "sqlite_ddl_reader.h"
-#include "sqlite_ddl_support.h"
-#include "sqlite_env.h"
-#include "sqlite_errors.h"
-#include "sqlite_plsql.h"
-#include "sqlite_statement_tables.h"
+#include "common/cs_ascii.h"
+#include "db/db_driver.h"
+#include "db/sqlite/sqlite_ddl_reader.h"
+#include "db/sqlite/sqlite_ddl_support.h"
+#include "db/sqlite/sqlite_env.h"
+#include "db/sqlite/sqlite_errors.h"
+#include "db/sqlite/sqlite_plsql.h"
+#include "db/sqlite/sqlite_statement_tables.h"
 
 #include <sqlite3.h>
 #include <string>

@@ -26,8 +26,8 @@
 // ORA-03001 naming it, before anything runs.
 #pragma once
 
-#include "db_driver.h"
-#include "sql_lexer.h"
+#include "db/db_driver.h"
+#include "db/sql_lexer.h"
 
 #include <functional>
 #include <map>

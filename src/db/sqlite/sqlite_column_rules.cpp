@@ -1,14 +1,14 @@
-#include "sqlite_column_rules.h"
+#include "db/sqlite/sqlite_column_rules.h"
 
-#include "cs_ascii.h"
-#include "db_fieldtypes.h"
-#include "db_values.h"
-#include "sqlite_dates.h"
-#include "sqlite_decimal.h"
-#include "sqlite_errors.h"
-#include "sqlite_functions.h"
-#include "sqlite_oracle_functions.h"
-#include "sqlite_session_state.h"
+#include "common/cs_ascii.h"
+#include "db/db_fieldtypes.h"
+#include "db/db_values.h"
+#include "db/sqlite/sqlite_dates.h"
+#include "db/sqlite/sqlite_decimal.h"
+#include "db/sqlite/sqlite_errors.h"
+#include "db/sqlite/sqlite_functions.h"
+#include "db/sqlite/sqlite_oracle_functions.h"
+#include "db/sqlite/sqlite_session_state.h"
 
 #include <cmath>
 #include <sqlite3.h>

@@ -1,6 +1,6 @@
-#include "sqlite_dates.h"
+#include "db/sqlite/sqlite_dates.h"
 
-#include "cs_date.h"
+#include "common/cs_date.h"
 
 #include <cmath>
 #include <cstdio>

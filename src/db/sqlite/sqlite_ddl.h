@@ -9,8 +9,8 @@
 // (sqlite_table_rebuild.h) and a failure leaves the file as it was.
 #pragma once
 
-#include "sqlite_block.h"
-#include "sqlite_env.h"
+#include "db/sqlite/sqlite_block.h"
+#include "db/sqlite/sqlite_env.h"
 
 #include <memory>
 #include <string>

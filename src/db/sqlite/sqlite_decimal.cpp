@@ -1,6 +1,6 @@
-#include "sqlite_decimal.h"
+#include "db/sqlite/sqlite_decimal.h"
 
-#include "db_values.h"
+#include "db/db_values.h"
 
 #include <charconv>
 #include <cmath>

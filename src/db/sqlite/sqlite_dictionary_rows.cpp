@@ -1,14 +1,14 @@
-#include "sqlite_dictionary_rows.h"
+#include "db/sqlite/sqlite_dictionary_rows.h"
 
-#include "cs_ascii.h"
-#include "sqlite_catalog.h"
-#include "sqlite_column_rules.h"
-#include "sqlite_ddl.h"
-#include "sqlite_identity.h"
-#include "sqlite_plsql.h"
-#include "sqlite_rewrite.h"
-#include "sqlite_schema_model.h"
-#include "sqlite_statement.h"
+#include "common/cs_ascii.h"
+#include "db/sqlite/sqlite_catalog.h"
+#include "db/sqlite/sqlite_column_rules.h"
+#include "db/sqlite/sqlite_ddl.h"
+#include "db/sqlite/sqlite_identity.h"
+#include "db/sqlite/sqlite_plsql.h"
+#include "db/sqlite/sqlite_rewrite.h"
+#include "db/sqlite/sqlite_schema_model.h"
+#include "db/sqlite/sqlite_statement.h"
 
 #include <algorithm>
 #include <sqlite3.h>

@@ -1,12 +1,12 @@
-#include "sqlite_dml.h"
+#include "db/sqlite/sqlite_dml.h"
 
-#include "db_error.h"
-#include "sql_lexer.h"
-#include "sqlite_column_rules.h"
-#include "sqlite_ddl_reader.h"
-#include "sqlite_decimal.h"
-#include "sqlite_statement_tables.h"
-#include "sqlite_table_columns.h"
+#include "db/db_error.h"
+#include "db/sql_lexer.h"
+#include "db/sqlite/sqlite_column_rules.h"
+#include "db/sqlite/sqlite_ddl_reader.h"
+#include "db/sqlite/sqlite_decimal.h"
+#include "db/sqlite/sqlite_statement_tables.h"
+#include "db/sqlite/sqlite_table_columns.h"
 
 #include <vector>
 

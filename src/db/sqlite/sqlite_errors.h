@@ -3,7 +3,7 @@
 // statement waited at all.
 #pragma once
 
-#include "sqlite_statement.h"
+#include "db/sqlite/sqlite_statement.h"
 
 #include <chrono>
 #include <string_view>

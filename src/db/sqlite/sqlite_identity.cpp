@@ -1,7 +1,7 @@
-#include "sqlite_identity.h"
+#include "db/sqlite/sqlite_identity.h"
 
-#include "cs_ascii.h"
-#include "sqlite_ddl_reader.h"
+#include "common/cs_ascii.h"
+#include "db/sqlite/sqlite_ddl_reader.h"
 
 namespace {
 

@@ -1,11 +1,11 @@
-#include "sqlite_oracle_errors.h"
+#include "db/sqlite/sqlite_oracle_errors.h"
 
-#include "cs_ascii.h"
-#include "sql_lexer.h"
-#include "sqlite_schema_model.h"
-#include "sqlite_statement.h"
-#include "sqlite_statement_tables.h"
-#include "sqlite_unsupported.h"
+#include "common/cs_ascii.h"
+#include "db/sql_lexer.h"
+#include "db/sqlite/sqlite_schema_model.h"
+#include "db/sqlite/sqlite_statement.h"
+#include "db/sqlite/sqlite_statement_tables.h"
+#include "db/sqlite/sqlite_unsupported.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -1,13 +1,13 @@
-#include "sqlite_oracle_functions.h"
+#include "db/sqlite/sqlite_oracle_functions.h"
 
-#include "cs_ascii.h"
-#include "cs_clock.h"
-#include "cs_date.h"
-#include "db_values.h"
-#include "sqlite_dates.h"
-#include "sqlite_decimal.h"
-#include "sqlite_errors.h"
-#include "sqlite_session_state.h"
+#include "common/cs_ascii.h"
+#include "common/cs_clock.h"
+#include "common/cs_date.h"
+#include "db/db_values.h"
+#include "db/sqlite/sqlite_dates.h"
+#include "db/sqlite/sqlite_decimal.h"
+#include "db/sqlite/sqlite_errors.h"
+#include "db/sqlite/sqlite_session_state.h"
 
 #include <array>
 #include <cctype>

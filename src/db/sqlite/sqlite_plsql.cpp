@@ -1,16 +1,16 @@
-#include "sqlite_plsql.h"
+#include "db/sqlite/sqlite_plsql.h"
 
-#include "cs_ascii.h"
-#include "db_values.h"
-#include "sqlite_catalog.h"
-#include "sqlite_ddl_reader.h"
-#include "sqlite_ddl_support.h"
-#include "sqlite_errors.h"
-#include "sqlite_rewrite.h"
-#include "sqlite_schema_model.h"
-#include "sqlite_statement.h"
-#include "sqlite_statement_tables.h"
-#include "sqlite_table_rebuild.h"
+#include "common/cs_ascii.h"
+#include "db/db_values.h"
+#include "db/sqlite/sqlite_catalog.h"
+#include "db/sqlite/sqlite_ddl_reader.h"
+#include "db/sqlite/sqlite_ddl_support.h"
+#include "db/sqlite/sqlite_errors.h"
+#include "db/sqlite/sqlite_rewrite.h"
+#include "db/sqlite/sqlite_schema_model.h"
+#include "db/sqlite/sqlite_statement.h"
+#include "db/sqlite/sqlite_statement_tables.h"
+#include "db/sqlite/sqlite_table_rebuild.h"
 
 #include <algorithm>
 #include <map>

@@ -24,8 +24,8 @@
 // are refused with ORA-03001 naming them.
 #pragma once
 
-#include "sqlite_block.h"
-#include "sqlite_env.h"
+#include "db/sqlite/sqlite_block.h"
+#include "db/sqlite/sqlite_env.h"
 
 #include <memory>
 #include <string>

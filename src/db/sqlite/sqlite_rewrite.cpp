@@ -1,11 +1,11 @@
-#include "sqlite_rewrite.h"
+#include "db/sqlite/sqlite_rewrite.h"
 
-#include "cs_ascii.h"
-#include "db_error.h"
-#include "sql_lexer.h"
-#include "sqlite_dates.h"
-#include "sqlite_ddl_reader.h"
-#include "sqlite_statement_tables.h"
+#include "common/cs_ascii.h"
+#include "db/db_error.h"
+#include "db/sql_lexer.h"
+#include "db/sqlite/sqlite_dates.h"
+#include "db/sqlite/sqlite_ddl_reader.h"
+#include "db/sqlite/sqlite_statement_tables.h"
 
 #include <array>
 #include <cctype>

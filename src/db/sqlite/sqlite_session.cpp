@@ -1,25 +1,25 @@
-#include "sqlite_session.h"
+#include "db/sqlite/sqlite_session.h"
 
-#include "cs_ascii.h"
-#include "db_values.h"
-#include "sqlite_catalog.h"
-#include "sqlite_column_rules.h"
-#include "sqlite_comment.h"
-#include "sqlite_dates.h"
-#include "sqlite_ddl.h"
-#include "sqlite_dictionary.h"
-#include "sqlite_dml.h"
-#include "sqlite_env.h"
-#include "sqlite_errors.h"
-#include "sqlite_functions.h"
-#include "sqlite_login.h"
-#include "sqlite_plsql.h"
-#include "sqlite_rewrite.h"
-#include "sqlite_session_state.h"
-#include "sqlite_statement.h"
-#include "sqlite_table_columns.h"
-#include "sqlite_unsupported.h"
-#include "sql_lexer.h"
+#include "common/cs_ascii.h"
+#include "db/db_values.h"
+#include "db/sql_lexer.h"
+#include "db/sqlite/sqlite_catalog.h"
+#include "db/sqlite/sqlite_column_rules.h"
+#include "db/sqlite/sqlite_comment.h"
+#include "db/sqlite/sqlite_dates.h"
+#include "db/sqlite/sqlite_ddl.h"
+#include "db/sqlite/sqlite_dictionary.h"
+#include "db/sqlite/sqlite_dml.h"
+#include "db/sqlite/sqlite_env.h"
+#include "db/sqlite/sqlite_errors.h"
+#include "db/sqlite/sqlite_functions.h"
+#include "db/sqlite/sqlite_login.h"
+#include "db/sqlite/sqlite_plsql.h"
+#include "db/sqlite/sqlite_rewrite.h"
+#include "db/sqlite/sqlite_session_state.h"
+#include "db/sqlite/sqlite_statement.h"
+#include "db/sqlite/sqlite_table_columns.h"
+#include "db/sqlite/sqlite_unsupported.h"
 
 #include <array>
 #include <cmath>
@@ -440,6 +440,9 @@ public:
         return std::make_unique<TSqliteSession>(std::move(ReadFile), Path, Owner, BusyTimeoutMs, true, State);
     }
 
+    // SQLite's own interrupt: safe from another thread, nothing when idle.
+    void Break() override { sqlite3_interrupt(Db); }
+
 private:
     // A query as a statement of this session reads it.
     std::string RewriteQuery(std::string_view Query)
@@ -606,3 +609,5 @@ std::string Sqlite_PathOfAlias(const std::string& Database)
 }
 
 std::unique_ptr<TDbDriver> Db_MakeEmbeddedDriver() { return std::make_unique<TSqliteDriver>(); }
+
+void Db_RegisterEmbeddedDriver() { Db_RegisterDriver("sqlite", DbEmbeddedAliasPrefix, Db_MakeEmbeddedDriver()); }

@@ -1,7 +1,7 @@
-#include "sqlite_session_state.h"
+#include "db/sqlite/sqlite_session_state.h"
 
-#include "sqlite_ddl_support.h"
-#include "sqlite_oracle_functions.h"
+#include "db/sqlite/sqlite_ddl_support.h"
+#include "db/sqlite/sqlite_oracle_functions.h"
 
 #include <vector>
 

@@ -26,7 +26,7 @@
 // changes nothing.
 #pragma once
 
-#include "sqlite_ddl_reader.h"
+#include "db/sqlite/sqlite_ddl_reader.h"
 
 #include <memory>
 #include <string>

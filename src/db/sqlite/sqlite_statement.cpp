@@ -1,8 +1,8 @@
-#include "sqlite_statement.h"
+#include "db/sqlite/sqlite_statement.h"
 
-#include "db_error.h"
-#include "sql_lexer.h"
-#include "sqlite_errors.h"
+#include "db/db_error.h"
+#include "db/sql_lexer.h"
+#include "db/sqlite/sqlite_errors.h"
 
 int Sqlite_PrepareOne(sqlite3* Db, std::string_view Sql, sqlite3_stmt** Out, bool* SecondStatement)
 {

@@ -1,6 +1,6 @@
-#include "sqlite_statement_tables.h"
+#include "db/sqlite/sqlite_statement_tables.h"
 
-#include "cs_ascii.h"
+#include "common/cs_ascii.h"
 
 #include <array>
 

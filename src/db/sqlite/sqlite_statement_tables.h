@@ -9,7 +9,7 @@
 // a statement computes with.
 #pragma once
 
-#include "sql_lexer.h"
+#include "db/sql_lexer.h"
 
 #include <string>
 #include <vector>

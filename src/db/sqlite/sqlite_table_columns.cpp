@@ -1,7 +1,7 @@
-#include "sqlite_table_columns.h"
+#include "db/sqlite/sqlite_table_columns.h"
 
-#include "cs_ascii.h"
-#include "sqlite_statement.h"
+#include "common/cs_ascii.h"
+#include "db/sqlite/sqlite_statement.h"
 
 const TColumnInfo* TTableInfo::Column(std::string_view Name) const
 {

@@ -5,7 +5,7 @@
 // (every connection's schema change raises it).
 #pragma once
 
-#include "sqlite_identity.h"
+#include "db/sqlite/sqlite_identity.h"
 
 #include <map>
 #include <memory>

@@ -16,7 +16,7 @@
 // are named the same way when SQLite reports them unknown.
 #pragma once
 
-#include "sql_lexer.h"
+#include "db/sql_lexer.h"
 
 #include <string_view>
 #include <vector>
