@@ -296,7 +296,7 @@ TEST_F(FormMemoTest, CharactersShiftJisCannotHoldAreNamedBeforeAnythingIsWritten
     F.CheckBoxAlias->setChecked(false);
     F.EditFID->setText(QStringLiteral("out.sql"));
     const std::string Question =
-        "次の文字は Shift-JIS にないため「?」に置き換わります：U+20AC（1行目）、U+1F600（2行目）。\r\n"
+        "次の文字は Shift-JIS にないため「?」に置き換わります：U+20AC「€」（1行目）、U+1F600「😀」（2行目）。\r\n"
         "ファイル \"out.sql\" に書き込みますか？";
     Recorder->MessageAnswers = {mrNo};
     F.ButtonSqlOverwrite->click();
