@@ -84,7 +84,9 @@ std::string Cs_IniRead(const std::string& FileName, const std::string& Section, 
 // Returns true once the value is written. Every failure (folder missing or
 // write-protected, disk full, a section, key or value that an INI line cannot
 // hold) is raised as TIniWriteError, never returned as false: the exception
-// is the one error channel.
+// is the one error channel. A value holding characters that code page 932
+// has no code for is written (with "?" for them) only when the user agrees
+// (cs_sjis_file.h); false when the user chose not to write it.
 bool Cs_IniWrite(const std::string& FileName, const std::string& Section, const std::string& Key, const std::string& Value);
 // what() is the whole message in Shift-JIS, ready for an error box:
 // "*E:設定ファイルに書き込めません。(" + file name + ")", a line break and

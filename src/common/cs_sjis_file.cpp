@@ -42,7 +42,8 @@ bool Cs_ConfirmUnconvertible(const std::string& FileName, const std::vector<TUnc
             List += Cs_CodePointName(Lost[I].Code) + "「";
             // A control character or an invalid byte is named by its code alone.
             if (Lost[I].Code >= 0xA0 && Lost[I].Code != 0xFFFD) Cs_AppendUtf8(List, Lost[I].Code);
-            List += "」（" + std::to_string(Lost[I].Line) + "行目）";
+            List += "」";
+            if (Lost[I].Line > 0) List += "（" + std::to_string(Lost[I].Line) + "行目）";
         }
         if (Lost.size() > Shown) List += "ほか" + std::to_string(Lost.size() - Shown) + "文字";
         Utf8 += "次の文字は Shift-JIS にないため「?」に置き換わります：" + List + "。\r\n";

@@ -11,7 +11,7 @@
 // A character a Shift-JIS file cannot hold.
 struct TUnconvertible {
     char32_t Code;  // Unicode code point
-    int Line;       // 1-based line of its first occurrence
+    int Line;       // 1-based line of its first occurrence; 0 for a text without lines
 };
 
 // The characters of a core text (lines ended by LF or CR LF) that a
