@@ -33,6 +33,13 @@ bool App_HandleRememberLogin(int argc, char** argv, int& ExitCode)
         ExitCode = 2;
         return true;
     }
+    // A settings file is code page 932, and nobody is here to be asked.
+    for (const char* Text : {argv[2], argv[4]})
+        if (!Cs_Utf8FitsSjis(Text)) {
+            std::fprintf(stderr, "tblmnt: \"%s\" holds characters a Shift-JIS settings file cannot hold\n", Text);
+            ExitCode = 2;
+            return true;
+        }
     const TAppSetupResult Setup = App_InitBasePath();
     if (!Setup.Ok) {
         std::fprintf(stderr, "tblmnt: %s\n", Cs_SjisToUtf8(Setup.Message).c_str());

@@ -48,6 +48,10 @@ struct TFS_Inf {
 
     int32_t RecLen = 0;        // 0: text lines; above 0: fixed-length records
     std::string FileName;
+    // When not empty, the file system's own name of the file (a name from a
+    // file dialog, which never goes through Shift-JIS); FileName then only
+    // names it in messages.
+    std::string NativeName;
     int32_t HeaderLen = 0;     // bytes skipped at open
     std::string Data;          // the line or record of the last read
     int32_t Status = 0;

@@ -7,7 +7,7 @@ namespace {
 
 void ShowDatabaseError(const char* Prefix, const EDatabaseError& Error)
 {
-    Cs_MessageBox(TMsgKind::Error, Cs_Utf8ToSjis(Prefix) + Cs_Utf8ToSjis(Error.what()), mbOK);
+    Cs_MessageBox(TMsgKind::Error, Cs_Utf8ToSjis(Prefix) + Cs_Utf8ToSjisForMessage(Error.what()), mbOK);
 }
 
 bool OpenReporting(TCustomSQLDataSet& DataSet)

@@ -17,7 +17,7 @@ std::string EnvironmentText(const char* Name)
 
 void ShowDatabaseError(const char* Prefix, const EDatabaseError& Error)
 {
-    Cs_MessageBox(TMsgKind::Error, Cs_Utf8ToSjis(Prefix) + Cs_Utf8ToSjis(Error.what()), mbOK);
+    Cs_MessageBox(TMsgKind::Error, Cs_Utf8ToSjis(Prefix) + Cs_Utf8ToSjisForMessage(Error.what()), mbOK);
 }
 
 } // namespace

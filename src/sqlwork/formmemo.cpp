@@ -344,8 +344,11 @@ std::vector<std::string> TFormMemo::WriteMemorySlots() const
     std::vector<std::string> Failed;
     for (int N = 1; N <= MemoSlotCount; ++N) {
         const std::string FileName = MemorySlotFileName(N);
+        // A slot the user chose not to write with "?" keeps its old file.
+        std::string Text;
+        if (!Cs_SjisFileContent(FileName, Slots.Slot(N), Text)) continue;
         std::string Error;
-        if (!SaveSlotFile(Cs_NativeName(FileName), Slots.Slot(N), Error)) Failed.push_back(FileName);
+        if (!SaveSlotFile(Cs_NativeName(FileName), Text, Error)) Failed.push_back(FileName);
     }
     return Failed;
 }

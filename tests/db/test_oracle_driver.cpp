@@ -247,7 +247,7 @@ TEST_F(OracleClient, ALibraryThatCannotBeLoadedIsNamedWithTheLoadersReason)
     std::ofstream(Folder.File("broken/lib/libclntsh.so")) << "not a shared object";
     TEnvSetting Home("ORACLE_HOME", Folder.File("broken"));
     const std::string Text = ConnectFailure("ORCL");
-    EXPECT_NE(Text.find(Folder.File("broken/lib/libclntsh.so") + " was found but could not be loaded"), std::string::npos) << Text;
+    EXPECT_NE(Text.find(Folder.File("broken/lib/libclntsh.so") + " はありますが読み込めません"), std::string::npos) << Text;
 }
 
 TEST_F(OracleClient, ConnectIdentifiersAreResolvedAsTheClientResolvesThem)

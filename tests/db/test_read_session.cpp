@@ -119,7 +119,7 @@ TEST_P(BusyMessages, SayWhatHappened)
 INSTANTIATE_TEST_SUITE_P(
     Cases, BusyMessages,
     ::testing::Values(TBusyCase{"CommittedElsewhere", "INSERT INTO T VALUES (500, 'other')",
-                                "changed the database file after this session began reading it"},
+                                "このセッションが読み始めた後に他のプロセスがデータベースファイルを変更した"},
                       TBusyCase{"LockedElsewhere", "BEGIN IMMEDIATE",
                                 "could not wait for the lock because it is still reading"}),
     [](const auto& Info) { return std::string(Info.param.Name); });

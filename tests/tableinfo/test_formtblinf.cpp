@@ -290,18 +290,18 @@ TEST_F(TFormTblInfTest, ScriptErrors)
     const QStringList Comments = Column(gcComment);
     const std::string NotFound = "*E:指定されたファイルには CREATE TABLE 文がありません。\r\n　　SQL文を確認して下さい。";
 
-    Form->ReadSqlDefinition(Sjis(WriteFile("plain.sql", "-- just a remark\r\nSELECT 1 FROM DUAL\r\n")));
+    Form->ReadSqlDefinition(QString::fromStdString(WriteFile("plain.sql", "-- just a remark\r\nSELECT 1 FROM DUAL\r\n")));
     ASSERT_EQ(Messages(), std::vector<std::string>{NotFound});
     EXPECT_EQ(Ui.Messages[0].Buttons, mbYes);
     EXPECT_EQ(Form->Edit_TableComment->text(), Q("JUST A REMARK"));
 
     Ui.Messages.clear();
     const std::string Missing = Folder.File("missing.sql");
-    Form->ReadSqlDefinition(Missing);
+    Form->ReadSqlDefinition(QString::fromStdString(Missing));
     EXPECT_EQ(Messages(), (std::vector<std::string>{"*E:ファイルが存在しません。(Cs_FTOpen:" + Missing + ")", NotFound}));
 
     Ui.Messages.clear();
-    Form->ReadSqlDefinition(Sjis(WriteFile("other.sql", "CREATE TABLE SCOTT.HOKA(\n  SHOHIN_CD VARCHAR2(1), -- X\n")));
+    Form->ReadSqlDefinition(QString::fromStdString(WriteFile("other.sql", "CREATE TABLE SCOTT.HOKA(\n  SHOHIN_CD VARCHAR2(1), -- X\n")));
     EXPECT_EQ(Messages(), std::vector<std::string>{"*E:指定されたファイル(HOKA)に対応するテーブルが存在しません。\r\n"
                                                    "　　予めテーブルを作成してから実行して下さい。"});
     EXPECT_EQ(Column(gcComment), Comments);
@@ -314,7 +314,7 @@ TEST_F(TFormTblInfTest, ConversionParameterFile)
     ShowFor("TOKUISAKI");
     const QStringList Comments = Column(gcComment);
     const std::string Missing = Folder.File("missing.prm");
-    Form->ReadConvParam(Missing);
+    Form->ReadConvParam(QString::fromStdString(Missing));
     EXPECT_EQ(Messages(), std::vector<std::string>{"*E:ファイルが存在しません。(Cs_FTOpen:" + Missing + ")"});
     EXPECT_EQ(Column(gcComment), Comments);
     EXPECT_EQ(Form->Edit_TableComment->text(), Q("得意先マスタ"));

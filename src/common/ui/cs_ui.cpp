@@ -1,5 +1,6 @@
 #include "cs_ui.h"
 
+#include "cs_filelist_texts.h"
 #include "cs_qtext.h"
 #include "cs_sjis.h"
 
@@ -69,6 +70,8 @@ QWidget* DialogParent(QWidget* Parent) { return Parent ? Parent : QApplication::
 bool RunFileDialog(QWidget* Parent, TFileDialogRequest& Request, QFileDialog::AcceptMode Mode)
 {
     QFileDialog Dialog(DialogParent(Parent), Request.Title, StartPath(Request), Request.Filter);
+    Dialog.setOption(QFileDialog::DontUseNativeDialog);
+    Dialog.setProxyModel(new TJapaneseFileListModel(&Dialog));
     Dialog.setAcceptMode(Mode);
     Dialog.setFileMode(Mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
     if (!Request.DefaultExt.isEmpty()) {

@@ -1,6 +1,7 @@
 #include "oracle_cursor.h"
 
 #include "db_values.h"
+#include "db_messages.h"
 #include "oracle_origins.h"
 #include "sql_lexer.h"
 
@@ -69,7 +70,7 @@ TOracleCursor::TOracleCursor(std::shared_ptr<TOciConnection> Connection_, std::s
         Connection->Check(L.AttrGet(Stmt, HTYPE_STMT, &Type, nullptr, ATTR_STMT_TYPE, Connection->Err()));
         StatementType = Type;
         if (ReadSession && StatementType != STMT_SELECT)
-            throw EDatabaseError("The read session only reads; changes are made on the main session.");
+            throw EDatabaseError(DbMessage::ReadSessionOnlyReads());
         ub4 Prefetch = OraPrefetchRows;
         Connection->Check(L.AttrSet(Stmt, HTYPE_STMT, &Prefetch, sizeof Prefetch, ATTR_PREFETCH_ROWS, Connection->Err()));
     } catch (...) {
@@ -335,7 +336,7 @@ void TOracleCursor::ReadColumn(TColumn& C)
     switch (C.External) {
     case sqlt::VNU: {
         std::optional<std::string> Text = Ora_VarnumToText(Data, C.BufferSize);
-        if (!Text) throw EDatabaseError("The Oracle client delivered a number that cannot be read (column " + C.Desc.Name + ").");
+        if (!Text) throw EDatabaseError(DbMessage::OracleNumberUnreadable(C.Desc.Name));
         C.Text = std::move(*Text);
         break;
     }

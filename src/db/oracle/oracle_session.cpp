@@ -12,6 +12,7 @@
 // rows while the main session writes and commits. It refuses transactions
 // and any statement but a query.
 #include "db_driver.h"
+#include "db_messages.h"
 #include "oracle_cursor.h"
 #include "oracle_origins.h"
 
@@ -84,8 +85,8 @@ public:
 
     void StartTransaction() override
     {
-        if (Reader) throw EDatabaseError("A read session takes no transactions; changes are made on the main session.");
-        if (Connection->InTransaction) throw EDatabaseError("a transaction is already active");
+        if (Reader) throw EDatabaseError(DbMessage::ReadSessionTakesNoTransactions());
+        if (Connection->InTransaction) throw EDatabaseError(DbMessage::TransactionActive());
         // Oracle begins a transaction with its first change, read committed.
         Connection->InTransaction = true;
     }
