@@ -28,7 +28,7 @@ std::string ReadSessionOnlyReads() { return "読み取り用のセッション�
 
 std::string TransactionActive() { return "トランザクションはもう始まっています。"; }
 
-std::string AliasWithoutFile() { return "別名にデータベースファイルの名前がありません。sqlite:パス の形で書いて下さい。"; }
+std::string AliasWithoutFile() { return "別名にデータベースファイルの名前がありません。sqlite:PATH の形で書いて下さい。"; }
 
 std::string DatabaseFileMissing(const std::string& Path)
 {
@@ -104,7 +104,7 @@ std::string OracleLibraryMissing(const std::string& Why)
              "LD_LIBRARY_PATH かローダーの設定 (ldconfig) に加えるか、lib フォルダーにそれがある Oracle クライアントの"
              "インストール先を ORACLE_HOME に設定します。ネットサービス名は TNS_ADMIN のフォルダー（または "
              "$ORACLE_HOME/network/admin）の tnsnames.ora から読みます。Easy Connect の host:port/service には名前の"
-             "ファイルは要りません。組み込みのデータベースには sqlite:パス の形の別名で接続します。";
+             "ファイルは要りません。組み込みのデータベースには sqlite:PATH の形の別名で接続します。";
 }
 
 std::string OracleLibraryNotFound(const std::string& LoaderPath, const std::string& OracleHome)

@@ -355,7 +355,7 @@ TEST_P(WholeFailure, IsReportedAndTheChangeIsKept)
 
 INSTANTIATE_TEST_SUITE_P(Causes, WholeFailure,
                          ::testing::Values(TFailureCase{"ConnectionLost", "ORA-03113"},
-                                           TFailureCase{"LockedLongerThanTheWait", "gave up after waiting 100 ms"},
+                                           TFailureCase{"LockedLongerThanTheWait", "100 ミリ秒待ちましたが解けません"},
                                            TFailureCase{"StaleSnapshotOnTheMainSession",
                                                         "このセッションが読み始めた後に他のプロセスがデータベースファイルを変更した"}),
                          [](const auto& Info) { return std::string(Info.param.Name); });

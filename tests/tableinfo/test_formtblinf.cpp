@@ -14,6 +14,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -116,6 +117,10 @@ TEST_F(TFormTblInfTest, ShowsTheColumnsOfTheMainWindowsTable)
     for (int Col = 0; Col < gcCount; ++Col) Headers << Cell(Col, 0);
     EXPECT_EQ(Headers, (QStringList{Q(" No"), Q("項  目  名"), Q("型"), Q("サイズ"), Q("文字表示位置"), Q(" Index"),
                                     Q("表示幅"), Q("コ　メ　ン　ト"), Q("桁数"), Q("小数")}));
+    // No header is cut off ("文字表示位置" is wider than its column was made).
+    const QHeaderView* Header = Form->ComboGrid1->horizontalHeader();
+    for (int Col = 0; Col < gcCount; ++Col)
+        EXPECT_GT(Form->ComboGrid1->columnWidth(Col), Header->fontMetrics().horizontalAdvance(Headers[Col])) << Col;
 
     const struct {
         int Row;
