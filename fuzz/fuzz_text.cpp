@@ -252,7 +252,7 @@ void CheckCodec(const std::string& Bytes)
         // A file gets the code page's bytes, never a run code.
         std::vector<char32_t> FromText, FromCore;
         const std::string File = Cs_Utf8ToCp932(Bytes, FromText);
-        FUZZ_CHECK(Cs_SjisToCp932(Sjis, FromCore) == File);
+        FUZZ_CHECK(Cs_SjisToCp932(Sjis, Codes, FromCore) == File);
         FUZZ_CHECK(FromCore == FromText);
         FUZZ_CHECK(FromText.empty() == Cs_Utf8FitsSjis(Bytes));
         for (size_t K = 0; K < File.size(); K += Cs_IsLeadByte(At(File, K)) ? 2 : 1)

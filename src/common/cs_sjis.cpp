@@ -354,12 +354,18 @@ std::string Cs_Utf8ToCp932(const std::string& Utf8, std::vector<char32_t>& Missi
 
 std::string Cs_SjisToCp932(const std::string& Sjis, std::vector<char32_t>& Missing, std::vector<size_t>* Offsets)
 {
+    return Cs_SjisToCp932(Sjis, Cs_RunCodes(), Missing, Offsets);
+}
+
+std::string Cs_SjisToCp932(const std::string& Sjis, const TSjisRunCodes& Codes, std::vector<char32_t>& Missing,
+                           std::vector<size_t>* Offsets)
+{
     std::string Out;
     Out.reserve(Sjis.size());
     const TCp932& T = Cp932();
     TMissing Lost(Missing, Offsets);
     WalkSjis(
-        Sjis, &Cs_RunCodes(),
+        Sjis, &Codes,
         [&](char32_t Code, size_t At, size_t Length) {
             const unsigned char Lead = static_cast<unsigned char>(Sjis[At]);
             const bool RunCode = Length == 2 && TSjisRunCodes::IsRunLeadByte(Lead)

@@ -98,6 +98,8 @@ std::string Cs_Utf8ToCp932(const std::string& Utf8, std::vector<char32_t>& Missi
 // Missing once, as above); every other byte stays as it is.
 std::string Cs_SjisToCp932(const std::string& Sjis, std::vector<char32_t>& Missing,
                            std::vector<size_t>* Offsets = nullptr);
+std::string Cs_SjisToCp932(const std::string& Sjis, const TSjisRunCodes& Codes, std::vector<char32_t>& Missing,
+                           std::vector<size_t>* Offsets = nullptr);
 
 // True when Utf8 can be written as code page 932 without a "?".
 bool Cs_Utf8FitsSjis(const std::string& Utf8);
