@@ -16,6 +16,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QPlainTextEdit>
 #include <QTimer>
 #include <QLineEdit>
@@ -198,6 +199,11 @@ TEST_F(TTextPathsTest, CommentsAreWrittenAndReadBack)
     for (size_t I = 0; I < std::size(Texts); ++I)
         EXPECT_EQ(Comment("MEMO", Columns[I]), Texts[I].Free) << Texts[I].Name;
     EXPECT_EQ(Comment("MEMO", ""), Texts[4].Free + " " + Texts[0].Free);
+
+    // The clipboard gets the characters themselves.
+    FormTblInf->BitBtn_Copy->click();
+    const QString Copied = QApplication::clipboard()->text();
+    for (const TText& T : Texts) EXPECT_TRUE(Copied.contains(Q(T.Free))) << T.Name << ": " << Copied.toStdString();
 
     // Read back through the dictionary into a fresh screen.
     for (int Row = 1; Row <= 9; ++Row) Grid->SetCells(gcComment, Row, QString());
