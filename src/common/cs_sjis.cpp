@@ -6,7 +6,6 @@
 #include <array>
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <iconv.h>
 #include <unordered_set>
 
@@ -48,6 +47,19 @@ private:
     iconv_t Cd;
 };
 
+// A code point as the four bytes of UTF-32LE, and back.
+std::array<char, 4> Utf32Le(char32_t Code)
+{
+    return {static_cast<char>(Code & 0xFF), static_cast<char>((Code >> 8) & 0xFF), static_cast<char>((Code >> 16) & 0xFF),
+            static_cast<char>(Code >> 24)};
+}
+
+char32_t FromUtf32Le(const std::string& Bytes)
+{
+    const auto B = [&Bytes](size_t I) { return static_cast<char32_t>(static_cast<unsigned char>(Bytes[I])); };
+    return B(0) | B(1) << 8 | B(2) << 16 | B(3) << 24;
+}
+
 // The code page's own characters, read once from iconv: what each byte and
 // each pair decodes to, and the code each of those characters encodes to
 // (where the code page has two codes for a character, the one iconv writes).
@@ -63,9 +75,7 @@ struct TCp932 {
         std::string Out;
         auto Decode = [&](const char* In, size_t Size) -> char32_t {
             if (!Decoder.Convert(In, Size, Out) || Out.size() != 4) return NoCharacter;
-            char32_t Code;
-            std::memcpy(&Code, Out.data(), 4);
-            return Code;
+            return FromUtf32Le(Out);
         };
         for (int B = 0; B < 256; ++B) {
             const char In = static_cast<char>(B);
@@ -80,7 +90,7 @@ struct TCp932 {
         }
         auto EncodeOne = [&](char32_t Code) {
             if (Code >= 0x10000 || Encode[Code] != NoCode) return;
-            if (!Encoder.Convert(reinterpret_cast<const char*>(&Code), 4, Out)) return;
+            if (!Encoder.Convert(Utf32Le(Code).data(), 4, Out)) return;
             uint16_t Bytes;
             if (Out.size() == 1) Bytes = static_cast<unsigned char>(Out[0]);
             else if (Out.size() == 2) Bytes = static_cast<uint16_t>(static_cast<unsigned char>(Out[0]) << 8 | static_cast<unsigned char>(Out[1]));
@@ -110,7 +120,7 @@ std::string LookAlikeBytes(char32_t Code)
 {
     thread_local TIconv Encoder("CP932", "UTF-32LE");
     std::string Out;
-    if (!Encoder.Convert(reinterpret_cast<const char*>(&Code), 4, Out)) return std::string();
+    if (!Encoder.Convert(Utf32Le(Code).data(), 4, Out)) return std::string();
     return Out;
 }
 
