@@ -9,11 +9,11 @@
 // "Cns_YYYYMMDDHHMMSSO" read back as the same day and second; a pattern
 // without tokens is copied unchanged and a pattern never gains half a
 // double-byte character; the page counter counts.
-#include "cs_clock.h"
-#include "cs_com6b.h"
-#include "cs_date.h"
-#include "cs_formatsettings.h"
-#include "cs_globals.h"
+#include "common/cs_clock.h"
+#include "common/cs_com6b.h"
+#include "common/cs_date.h"
+#include "common/cs_formatsettings.h"
+#include "common/cs_globals.h"
 #include "fuzz_support.h"
 
 #include <fuzzer/FuzzedDataProvider.h>

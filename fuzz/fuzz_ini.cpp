@@ -6,7 +6,7 @@
 // that could be read before; a write that is refused raises TIniWriteError,
 // only for names or values that an INI line cannot hold, and leaves the file
 // byte for byte as it was; a read never returns a line end.
-#include "cs_com6b.h"
+#include "common/cs_com6b.h"
 #include "fuzz_support.h"
 
 #include <fuzzer/FuzzedDataProvider.h>

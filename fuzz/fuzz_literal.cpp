@@ -9,9 +9,9 @@
 // break at the very end dropped); numbers, truth values and dates take their
 // documented forms; the dialect names select the routines; a code outside the
 // table gives nothing.
-#include "cs_com6b.h"
-#include "cs_date.h"
-#include "cs_sjis.h"
+#include "common/cs_com6b.h"
+#include "common/cs_date.h"
+#include "common/cs_sjis.h"
 #include "fuzz_support.h"
 
 #include <fuzzer/FuzzedDataProvider.h>

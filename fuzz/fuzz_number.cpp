@@ -9,7 +9,7 @@
 // number, and normalising it again changes nothing; Cs_FormatText keeps a
 // prefix of the value as long as its length spec and never ends inside a
 // double-byte character.
-#include "cs_com6b.h"
+#include "common/cs_com6b.h"
 #include "fuzz_support.h"
 
 #include <fuzzer/FuzzedDataProvider.h>

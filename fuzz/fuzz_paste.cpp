@@ -8,12 +8,12 @@
 // are exactly what the documented paste gives; what is left out is counted by
 // SMake_PasteLoss; the generator makes one block (or source line) per row with
 // a text in its range, and its output is made of whole CR LF lines.
-#include "cs_com6b.h"
-#include "cs_sjis.h"
+#include "common/cs_com6b.h"
+#include "common/cs_sjis.h"
 #include "fuzz_support.h"
-#include "srcgen_clip.h"
-#include "srcgen_core.h"
-#include "srcgen_kinds.h"
+#include "srcgen/srcgen_clip.h"
+#include "srcgen/srcgen_core.h"
+#include "srcgen/srcgen_kinds.h"
 
 #include <fuzzer/FuzzedDataProvider.h>
 

@@ -6,9 +6,9 @@
 // written (trimmed, without its closing ";"), never empty, and never holds a
 // ";" that ends a statement (outside literals and comments) unless it is a
 // PL/SQL unit; line numbers lie inside the script and never go back.
-#include "db_script.h"
+#include "db/sql_lexer.h"
+#include "db/tools/db_script.h"
 #include "fuzz_support.h"
-#include "sql_lexer.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -8,7 +8,7 @@
 // all its line ends are alike); the lines written with the alias switch never
 // hold an empty line and end with one "//[DataSource]" line when none was there.
 #include "fuzz_support.h"
-#include "sql_file.h"
+#include "sqlwork/sql_file.h"
 
 #include <cstddef>
 #include <cstdint>

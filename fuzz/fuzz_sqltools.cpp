@@ -1,9 +1,9 @@
 // Fuzz target for "解析" and "整形": any bytes, as editor lines, must neither
 // crash nor hang, line breaking must only cut lines, and the forward search
 // behind it must answer exactly what Cs_PosFrom answers.
-#include "cs_com6b.h"
-#include "forward_search.h"
-#include "sqltools.h"
+#include "common/cs_com6b.h"
+#include "sqlwork/forward_search.h"
+#include "sqlwork/sqltools.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,7 +1,7 @@
 // Small helpers shared by the fuzz targets.
 #pragma once
 
-#include "cs_com6b.h"
+#include "common/cs_com6b.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -11,10 +11,10 @@
 // values never hold their separator; the comments of a written script read
 // back into their rows; the COMMENT ON statements stay well-formed literals
 // whatever the comments hold.
-#include "cs_com6b.h"
-#include "cs_sjis.h"
+#include "common/cs_com6b.h"
+#include "common/cs_sjis.h"
 #include "fuzz_support.h"
-#include "tableinfo_core.h"
+#include "tableinfo/tableinfo_core.h"
 
 #include <fuzzer/FuzzedDataProvider.h>
 

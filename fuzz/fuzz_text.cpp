@@ -6,8 +6,8 @@
 // can be undone, words that are never empty. The Shift-JIS codec keeps its
 // promise on any input: any UTF-8 comes back as the same UTF-8, every
 // character as one whole character of the core, never split.
-#include "cs_com6b.h"
-#include "cs_sjis.h"
+#include "common/cs_com6b.h"
+#include "common/cs_sjis.h"
 #include "fuzz_support.h"
 
 #include <fuzzer/FuzzedDataProvider.h>

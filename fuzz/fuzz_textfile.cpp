@@ -7,7 +7,7 @@
 // Input: byte 0 flags (bit 0 record mode, bit 1 a huge header, bit 2 a huge
 // record length, bit 3 open the record twice), bytes 1-2 the header length,
 // byte 3 the record length, then the file's content.
-#include "cs_com6b.h"
+#include "common/cs_com6b.h"
 #include "fuzz_support.h"
 
 #include <climits>

@@ -6,9 +6,9 @@
 // alias, "HOST" and "SERVICE_NAME" in the other lines give its host and
 // service); names are upper case and hold no "=" and no space; a value after
 // "=" holds no blank and no ")"; a value found lies inside its line.
-#include "cs_com6b.h"
+#include "common/cs_com6b.h"
+#include "db/tools/tnsnames.h"
 #include "fuzz_support.h"
-#include "tnsnames.h"
 
 #include <cstddef>
 #include <cstdint>

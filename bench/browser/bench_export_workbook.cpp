@@ -20,12 +20,12 @@
 // export took inside the process, the rows, the bytes the client data set
 // holds and the process's peak resident memory.
 #include "bench_support.h"
-#include "client_export_rows.h"
-#include "cs_query.h"
-#include "db_clientdataset.h"
-#include "dminput.h"
-#include "grid_export.h"
-#include "workbook_writer.h"
+#include "browser/client_export_rows.h"
+#include "browser/grid_export.h"
+#include "browser/workbook_writer.h"
+#include "db/db_clientdataset.h"
+#include "db/dminput.h"
+#include "db/tools/cs_query.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -5,7 +5,7 @@
 //
 // The file is generated in $TMPDIR (or /tmp) and removed at the end;
 // TBLMNT_BENCH_FILE names an existing file to read instead.
-#include "cs_com6b.h"
+#include "common/cs_com6b.h"
 
 #include <benchmark/benchmark.h>
 #include <cstdio>

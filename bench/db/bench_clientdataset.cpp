@@ -21,9 +21,9 @@
 // took and how long the measured work took inside the process, and for
 // fetchall the bytes the rows take and the process's peak resident memory.
 #include "bench_support.h"
-#include "cs_query.h"
-#include "db_clientdataset.h"
-#include "dminput.h"
+#include "db/db_clientdataset.h"
+#include "db/dminput.h"
+#include "db/tools/cs_query.h"
 
 #include <chrono>
 #include <cstdio>

@@ -15,9 +15,9 @@
 // The database is made in $TMPDIR (or /tmp) and removed at the end;
 // TBLMNT_BENCH_DB names an existing demo database (user demo, password
 // bench) to use instead. TBLMNT_BENCH_ROWS changes the row count.
-#include "cs_query.h"
-#include "db_create.h"
-#include "dminput.h"
+#include "db/dminput.h"
+#include "db/tools/cs_query.h"
+#include "db/tools/db_create.h"
 
 #include <benchmark/benchmark.h>
 #include <chrono>

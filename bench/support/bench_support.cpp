@@ -1,7 +1,7 @@
 #include "bench_support.h"
 
-#include "db_create.h"
-#include "dminput.h"
+#include "db/dminput.h"
+#include "db/tools/db_create.h"
 
 #include <cerrno>
 #include <cstdio>

@@ -1,9 +1,9 @@
-#include "appsettings.h"
+#include "app/appsettings.h"
 
-#include "cs_com6b.h"
-#include "cs_globals.h"
-#include "cs_native.h"
-#include "cs_sjis.h"
+#include "common/cs_com6b.h"
+#include "common/cs_globals.h"
+#include "common/cs_native.h"
+#include "common/cs_sjis.h"
 
 #include <cerrno>
 #include <cstdlib>

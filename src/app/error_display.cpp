@@ -1,7 +1,7 @@
-#include "error_display.h"
+#include "app/error_display.h"
 
-#include "cs_sjis.h"
-#include "cs_utf8.h"
+#include "common/cs_sjis.h"
+#include "common/cs_utf8.h"
 
 std::string App_ErrorDisplayText(const char* What)
 {

@@ -1,8 +1,8 @@
-#include "password_protect.h"
+#include "app/password_protect.h"
 
-#include "appsettings.h"
-#include "cs_native.h"
-#include "cs_sjis.h"
+#include "app/appsettings.h"
+#include "common/cs_native.h"
+#include "common/cs_sjis.h"
 
 #include <cerrno>
 #include <cstdio>

@@ -1,6 +1,6 @@
-#include "attribute_grid.h"
+#include "browser/attribute_grid.h"
 
-#include "cs_sjis.h"
+#include "common/cs_sjis.h"
 
 #include <algorithm>
 #include <cctype>

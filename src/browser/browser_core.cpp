@@ -1,6 +1,6 @@
-#include "browser_core.h"
+#include "browser/browser_core.h"
 
-#include "cs_com6b.h"
+#include "common/cs_com6b.h"
 
 #include <algorithm>
 

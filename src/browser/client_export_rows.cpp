@@ -1,7 +1,7 @@
-#include "client_export_rows.h"
+#include "browser/client_export_rows.h"
 
-#include "db_clientdataset.h"
-#include "value_text.h"
+#include "browser/value_text.h"
+#include "db/db_clientdataset.h"
 
 #include <algorithm>
 

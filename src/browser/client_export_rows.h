@@ -4,7 +4,7 @@
 // where the walk stopped (Row) once the walk is over.
 #pragma once
 
-#include "grid_export.h"
+#include "browser/grid_export.h"
 
 #include <vector>
 

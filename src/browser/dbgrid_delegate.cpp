@@ -1,9 +1,9 @@
-#include "dbgrid_delegate.h"
+#include "browser/dbgrid_delegate.h"
 
-#include "cs_message.h"
-#include "cs_sjis.h"
-#include "dbgrid_model.h"
-#include "grid_format.h"
+#include "browser/dbgrid_model.h"
+#include "browser/grid_format.h"
+#include "common/cs_message.h"
+#include "common/cs_sjis.h"
 
 #include <QEvent>
 #include <QKeyEvent>

@@ -1,7 +1,8 @@
-#include "dbnavigator.h"
+#include "browser/dbnavigator.h"
 
-#include "dbgrid.h"
-#include "dbgrid_model.h"
+#include "browser/db_try.h"
+#include "browser/dbgrid.h"
+#include "browser/dbgrid_model.h"
 
 #include <QHBoxLayout>
 #include <QToolButton>

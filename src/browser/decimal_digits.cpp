@@ -1,4 +1,4 @@
-#include "decimal_digits.h"
+#include "browser/decimal_digits.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
-#include "grid_export.h"
+#include "browser/grid_export.h"
 
-#include "cs_com6b.h"
-#include "cs_sjis.h"
+#include "common/cs_com6b.h"
+#include "common/cs_sjis.h"
 
 #include <cctype>
 

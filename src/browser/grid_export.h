@@ -10,7 +10,7 @@
 // lose a character on its way there.
 #pragma once
 
-#include "workbook_writer.h"
+#include "browser/workbook_writer.h"
 
 #include <functional>
 #include <optional>

@@ -1,13 +1,13 @@
-#include "grid_format.h"
+#include "browser/grid_format.h"
 
-#include "cs_ascii.h"
-#include "cs_clock.h"
-#include "cs_date.h"
-#include "cs_formatsettings.h"
-#include "cs_sjis.h"
-#include "db_values.h"
-#include "decimal_digits.h"
-#include "value_text.h"
+#include "browser/decimal_digits.h"
+#include "browser/value_text.h"
+#include "common/cs_ascii.h"
+#include "common/cs_clock.h"
+#include "common/cs_date.h"
+#include "common/cs_formatsettings.h"
+#include "common/cs_sjis.h"
+#include "db/db_values.h"
 
 #include <algorithm>
 #include <cctype>

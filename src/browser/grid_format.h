@@ -29,7 +29,7 @@
 // another program) is shown as it is.
 #pragma once
 
-#include "db_fieldtypes.h"
+#include "db/db_fieldtypes.h"
 
 #include <string>
 #include <string_view>

@@ -1,9 +1,9 @@
-#include "main_settings.h"
+#include "browser/main_settings.h"
 
-#include "appsettings.h"
-#include "cs_com6b.h"
-#include "cs_qtext.h"
-#include "cs_sjis.h"
+#include "app/appsettings.h"
+#include "common/cs_com6b.h"
+#include "common/cs_sjis.h"
+#include "common/ui/cs_qtext.h"
 
 #include <algorithm>
 

@@ -1,10 +1,10 @@
-#include "value_text.h"
+#include "browser/value_text.h"
 
-#include "cs_formatsettings.h"
-#include "cs_sjis.h"
-#include "db_clientdataset.h"
-#include "decimal_digits.h"
-#include "grid_format.h"
+#include "browser/decimal_digits.h"
+#include "browser/grid_format.h"
+#include "common/cs_formatsettings.h"
+#include "common/cs_sjis.h"
+#include "db/db_clientdataset.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -1,4 +1,4 @@
-#include "workbook_writer.h"
+#include "browser/workbook_writer.h"
 
 #include <xlsxwriter.h>
 

@@ -1,5 +1,5 @@
-#include "cs_clock.h"
-#include "cs_date.h"
+#include "common/cs_clock.h"
+#include "common/cs_date.h"
 
 #include <chrono>
 #include <ctime>

@@ -49,11 +49,11 @@
 // * A date part and a time part are composed with the negative-day convention
 //   of cs_date.h (for days before 1899-12-30 the time is subtracted), so the
 //   value always means that day at that time.
-#include "cs_com6b.h"
-#include "cs_clock.h"
-#include "cs_date.h"
-#include "cs_formatsettings.h"
-#include "cs_globals.h"
+#include "common/cs_clock.h"
+#include "common/cs_com6b.h"
+#include "common/cs_date.h"
+#include "common/cs_formatsettings.h"
+#include "common/cs_globals.h"
 
 #include <atomic>
 #include <cmath>

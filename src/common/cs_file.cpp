@@ -26,9 +26,9 @@
 // blocks and produces exactly that, with memchr scans instead of a byte loop.
 // tests/common/test_file.cpp checks it against a literal 4-byte-piece reader
 // on many generated files.
-#include "cs_com6b.h"
-#include "cs_message.h"
-#include "cs_native.h"
+#include "common/cs_com6b.h"
+#include "common/cs_message.h"
+#include "common/cs_native.h"
 
 #include <algorithm>
 #include <cerrno>

@@ -1,4 +1,4 @@
-#include "cs_formatsettings.h"
+#include "common/cs_formatsettings.h"
 
 // Shift-JIS bytes of the Japanese texts (CP932):
 //   年 94 4E   月 8C 8E   日 93 FA   火 89 CE   水 90 85   木 96 D8

@@ -1,4 +1,4 @@
-#include "cs_globals.h"
+#include "common/cs_globals.h"
 
 std::string BasePath;
 std::string Cs_ResultText;

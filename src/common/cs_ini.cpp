@@ -22,10 +22,10 @@
 //   (a line break, a "]" in a section name or a lone lead byte ending it,
 //   an "=" in a key).
 // - File names are Shift-JIS texts, converted at the system call (cs_native.h).
-#include "cs_com6b.h"
-#include "cs_native.h"
-#include "cs_sjis.h"
-#include "cs_sjis_file.h"
+#include "common/cs_com6b.h"
+#include "common/cs_native.h"
+#include "common/cs_sjis.h"
+#include "common/cs_sjis_file.h"
 
 #include <cerrno>
 #include <cstdlib>

@@ -10,7 +10,7 @@
 // Text values of every dialect pass through Cs_BlankLoneLeadBytes before
 // their quotes are doubled, so that the literal stays one literal whatever
 // bytes the value holds.
-#include "cs_com6b.h"
+#include "common/cs_com6b.h"
 
 const std::string CnsOraChar = "CH";
 const std::string CnsOraNum = "NU";

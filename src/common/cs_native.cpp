@@ -1,5 +1,5 @@
-#include "cs_native.h"
-#include "cs_sjis.h"
+#include "common/cs_native.h"
+#include "common/cs_sjis.h"
 
 #include <cerrno>
 #include <cstdlib>

@@ -20,7 +20,7 @@
 // * Cs_NormalizeNumber: besides the results the design lists (".",
 //   "..", "-0", "-" -> "0"), any result that holds no digit at all ("+",
 //   "-.", "+.") becomes "0", so the routine always returns an SQL number.
-#include "cs_com6b.h"
+#include "common/cs_com6b.h"
 
 #include <cctype>
 

@@ -1,7 +1,7 @@
-#include "cs_sjis.h"
+#include "common/cs_sjis.h"
 
-#include "cs_com6b.h"
-#include "cs_utf8.h"
+#include "common/cs_com6b.h"
+#include "common/cs_utf8.h"
 
 #include <array>
 #include <cerrno>

@@ -1,8 +1,8 @@
-#include "cs_sjis_file.h"
+#include "common/cs_sjis_file.h"
 
-#include "cs_message.h"
-#include "cs_sjis.h"
-#include "cs_utf8.h"
+#include "common/cs_message.h"
+#include "common/cs_sjis.h"
+#include "common/cs_utf8.h"
 
 #include <cstdio>
 

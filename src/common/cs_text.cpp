@@ -4,7 +4,7 @@
 // 0x81-0x9F / 0xE0-0xFC and one trail byte) is never split, mapped or matched
 // on its own. No routine fails or reads outside its text on any input, a lone
 // lead byte at the end of a text included.
-#include "cs_com6b.h"
+#include "common/cs_com6b.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,4 +1,4 @@
-#include "cs_utf8.h"
+#include "common/cs_utf8.h"
 
 size_t Cs_Utf8Sequence(std::string_view Text, char32_t& Code)
 {

@@ -1,4 +1,4 @@
-#include "comma_text.h"
+#include "controls/comma_text.h"
 
 namespace {
 bool IsBlank(QChar C) { return C.unicode() >= 1 && C.unicode() <= 0x20; }

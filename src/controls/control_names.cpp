@@ -1,4 +1,4 @@
-#include "control_names.h"
+#include "controls/control_names.h"
 
 #include <QWidget>
 

@@ -1,8 +1,8 @@
-#include "tmccboxex.h"
+#include "controls/tmccboxex.h"
 
-#include "comma_text.h"
-#include "control_names.h"
-#include "tnumedit.h"
+#include "controls/comma_text.h"
+#include "controls/control_names.h"
+#include "controls/tnumedit.h"
 
 #include <QApplication>
 #include <QEvent>

@@ -1,4 +1,4 @@
-#include "tnumedit.h"
+#include "controls/tnumedit.h"
 
 #include <QFocusEvent>
 #include <QKeyEvent>

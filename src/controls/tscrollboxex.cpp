@@ -1,7 +1,7 @@
-#include "tscrollboxex.h"
+#include "controls/tscrollboxex.h"
 
-#include "control_names.h"
-#include "virtual_keys.h"
+#include "controls/control_names.h"
+#include "controls/virtual_keys.h"
 
 #include <QAbstractSpinBox>
 #include <QApplication>

@@ -1,4 +1,4 @@
-#include "tspbtn2.h"
+#include "controls/tspbtn2.h"
 
 TSpBtn2::TSpBtn2(QWidget* Parent) : QToolButton(Parent)
 {

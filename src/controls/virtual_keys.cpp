@@ -1,4 +1,4 @@
-#include "virtual_keys.h"
+#include "controls/virtual_keys.h"
 
 #include <Qt>
 

@@ -1,9 +1,9 @@
-#include "db_dataset.h"
+#include "db/db_dataset.h"
 
-#include "cs_ascii.h"
-#include "cs_sjis.h"
-#include "db_messages.h"
-#include "sql_lexer.h"
+#include "common/cs_ascii.h"
+#include "common/cs_sjis.h"
+#include "db/db_messages.h"
+#include "db/sql_lexer.h"
 
 #include <cctype>
 #include <cerrno>
@@ -62,7 +62,7 @@ std::string TField::AsString() const
 TParamValue TField::AsParam() const
 {
     if (IsNull()) return TParamValue::Null();
-    return TParamValue::ForField(Desc.DataType, std::string(AsUtf8()));
+    return TParamValue::ForField(Desc, std::string(AsUtf8()));
 }
 
 long long TField::AsInteger() const
@@ -197,6 +197,10 @@ int64_t TCustomSQLDataSet::ExecSQL(bool)
     std::unique_ptr<TDbCursor> Prepared = Prepare(false);
     Prepared->Execute();
     Affected = Prepared->RowsAffected();
+    // A unit created with compilation errors exists, but does not work: the
+    // statement did not do what it was asked to.
+    if (const TDbWarning Warning = Prepared->Warning(); !Warning.Empty())
+        throw EDatabaseError(Warning.Message, Warning.Details);
     return Affected;
 }
 

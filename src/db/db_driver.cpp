@@ -1,38 +1,66 @@
-#include "db_driver.h"
+#include "db/db_driver.h"
 
-#include "cs_ascii.h"
-#include "db_values.h"
+#include "common/cs_ascii.h"
+#include "db/db_messages.h"
+#include "db/db_values.h"
+
+#include <cassert>
 
 namespace {
 
-std::unique_ptr<TDbDriver>& OracleDriver()
+struct TRegisteredDriver {
+    std::string Name;
+    std::string AliasPrefix;
+    std::unique_ptr<TDbDriver> Driver;
+};
+
+std::vector<TRegisteredDriver>& Registry()
 {
-    static std::unique_ptr<TDbDriver> Driver = Db_MakeOracleClientDriver();
-    return Driver;
+    static std::vector<TRegisteredDriver> Drivers;
+    return Drivers;
 }
 
-TDbDriver& EmbeddedDriver()
+// The driver with the longest prefix that begins Database.
+const TRegisteredDriver* Find(const std::string& Database)
 {
-    static std::unique_ptr<TDbDriver> Driver = Db_MakeEmbeddedDriver();
-    return *Driver;
+    const TRegisteredDriver* Best = nullptr;
+    for (const TRegisteredDriver& Entry : Registry()) {
+        if (!Cs_AsciiStartsWithNoCase(Database, 0, Entry.AliasPrefix)) continue;
+        if (!Best || Entry.AliasPrefix.size() > Best->AliasPrefix.size()) Best = &Entry;
+    }
+    return Best;
 }
 
 } // namespace
 
-bool Db_IsEmbeddedAlias(const std::string& Database)
+void Db_RegisterDriver(const std::string& Name, const std::string& AliasPrefix, std::unique_ptr<TDbDriver> Driver)
 {
-    return Cs_AsciiStartsWithNoCase(Database, 0, "sqlite:");
+    assert(Driver);
+    for (TRegisteredDriver& Entry : Registry()) {
+        if (Entry.Name != Name) continue;
+        Entry.AliasPrefix = AliasPrefix;
+        Entry.Driver = std::move(Driver);
+        return;
+    }
+    Registry().push_back({Name, AliasPrefix, std::move(Driver)});
+}
+
+void Db_UnregisterDriver(const std::string& Name)
+{
+    std::erase_if(Registry(), [&](const TRegisteredDriver& Entry) { return Entry.Name == Name; });
 }
 
 TDbDriver& Db_DriverForDatabase(const std::string& Database)
 {
-    if (Db_IsEmbeddedAlias(Database)) return EmbeddedDriver();
-    return *OracleDriver();
+    const TRegisteredDriver* Entry = Find(Database);
+    if (!Entry) throw EDatabaseError(DbMessage::NoDriverForAlias(Database));
+    return *Entry->Driver;
 }
 
-void Db_SetOracleDriver(std::unique_ptr<TDbDriver> Driver)
+std::string Db_DriverNameForDatabase(const std::string& Database)
 {
-    if (Driver) OracleDriver() = std::move(Driver);
+    const TRegisteredDriver* Entry = Find(Database);
+    return Entry ? Entry->Name : std::string();
 }
 
 namespace {

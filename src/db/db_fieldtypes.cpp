@@ -45,9 +45,9 @@
 // VARCHAR2(4000); REAL, FLOA or DOUB is FLOAT; any other name is NUMBER.
 // An empty name (an expression) is left to the driver, which looks at the
 // value.
-#include "db_fieldtypes.h"
+#include "db/db_fieldtypes.h"
 
-#include "cs_ascii.h"
+#include "common/cs_ascii.h"
 
 #include <cctype>
 

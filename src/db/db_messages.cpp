@@ -1,4 +1,4 @@
-#include "db_messages.h"
+#include "db/db_messages.h"
 
 namespace {
 const char* const NotCarriedOut = "文は実行していません。";
@@ -24,9 +24,19 @@ std::string ReadSessionTakesNoTransactions()
     return "読み取り用のセッションではトランザクションを始められません。変更は主セッションで行います。";
 }
 
-std::string ReadSessionOnlyReads() { return "読み取り用のセッションは読むだけです。変更は主セッションで行います。"; }
-
 std::string TransactionActive() { return "トランザクションはもう始まっています。"; }
+
+std::string NoDriverForAlias(const std::string& Database)
+{
+    return "別名 " + Database + " に接続できるデータベースドライバがありません。";
+}
+
+std::string SettingNotWholeNumber(const std::string& Setting)
+{
+    return "設定 " + Setting + " は 0 以上の整数ではありません。";
+}
+
+std::string SettingTooLarge(const std::string& Setting) { return "設定 " + Setting + " は大きすぎます。"; }
 
 std::string AliasWithoutFile() { return "別名にデータベースファイルの名前がありません。sqlite:PATH の形で書いて下さい。"; }
 

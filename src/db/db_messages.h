@@ -15,8 +15,11 @@ std::string FieldNotFound(const std::string& Name);
 std::string NotAnInteger(const std::string& Text);
 std::string NotANumber(const std::string& Text);
 std::string ReadSessionTakesNoTransactions();
-std::string ReadSessionOnlyReads();
 std::string TransactionActive();
+std::string NoDriverForAlias(const std::string& Database);
+// A number setting of the connection (Setting as NAME=VALUE).
+std::string SettingNotWholeNumber(const std::string& Setting);
+std::string SettingTooLarge(const std::string& Setting);
 
 // ---- The embedded engine's connection ---------------------------------------------
 std::string AliasWithoutFile();

@@ -13,10 +13,10 @@
 // Texts are UTF-8. Records are the row store's (db_rowstore.h).
 #pragma once
 
-#include "db_driver.h"
-#include "db_fieldtypes.h"
-#include "db_indexdef.h"
-#include "sql_lexer.h"
+#include "db/db_driver.h"
+#include "db/db_fieldtypes.h"
+#include "db/db_indexdef.h"
+#include "db/sql_lexer.h"
 
 #include <string>
 #include <string_view>

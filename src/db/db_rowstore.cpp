@@ -1,4 +1,4 @@
-#include "db_rowstore.h"
+#include "db/db_rowstore.h"
 
 #include <cstdint>
 #include <cstdlib>

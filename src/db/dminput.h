@@ -11,8 +11,8 @@
 // with the database's login error.
 #pragma once
 
-#include "db_connection.h"
-#include "db_dataset.h"
+#include "db/db_connection.h"
+#include "db/db_dataset.h"
 
 #include <string>
 

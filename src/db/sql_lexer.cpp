@@ -1,6 +1,6 @@
-#include "sql_lexer.h"
+#include "db/sql_lexer.h"
 
-#include "cs_ascii.h"
+#include "common/cs_ascii.h"
 
 #include <cctype>
 

@@ -1,6 +1,7 @@
-#include "fmabout.h"
+#include "screens/fmabout.h"
 
-#include "cs_version.h"
+#include "common/cs_product.h"
+#include "common/ui/cs_version.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -33,7 +34,7 @@ TFMAbout::TFMAbout(QWidget* Parent) : QDialog(Parent)
     ProgramIcon->setFixedSize(48, 48);
     ProgramIcon->setFrameShape(QFrame::Box);
 
-    ProductName = new QLabel(QString::fromLatin1(TblMnt_ProductTitle), this);
+    ProductName = new QLabel(QString::fromLatin1(Cs_ProductTitle), this);
     ProductName->setObjectName("ProductName");
     QFont Big = ProductName->font();
     Big.setPointSize(Big.pointSize() + 6);
@@ -78,7 +79,7 @@ TFMAbout::TFMAbout(QWidget* Parent) : QDialog(Parent)
 void TFMAbout::FormCreate()
 {
     Cs_ApplyVersionMark(this);
-    LabelVersion->setText(QString::fromLatin1(TblMnt_ProductTitle) + QStringLiteral(" Ver ")
+    LabelVersion->setText(QString::fromLatin1(Cs_ProductTitle) + QStringLiteral(" Ver ")
                           + QString::fromLatin1(Cs_VersionMark));
     OKButton->setFocus();
 }

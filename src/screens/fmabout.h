@@ -7,8 +7,6 @@ class QLabel;
 class QPlainTextEdit;
 class QPushButton;
 
-inline constexpr const char* TblMnt_ProductTitle = "TblMnt";
-
 class TFMAbout : public QDialog {
     Q_OBJECT
 public:

@@ -1,9 +1,9 @@
-#include "formdispformat.h"
+#include "screens/formdispformat.h"
 
-#include "cs_qtext.h"
-#include "cs_screen.h"
-#include "cs_sjis.h"
-#include "cs_version.h"
+#include "common/cs_sjis.h"
+#include "common/ui/cs_qtext.h"
+#include "common/ui/cs_screen.h"
+#include "common/ui/cs_version.h"
 
 #include <QCheckBox>
 #include <QGridLayout>

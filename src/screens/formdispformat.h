@@ -7,7 +7,7 @@
 // only.
 #pragma once
 
-#include "cs_formatsettings.h"
+#include "common/cs_formatsettings.h"
 
 #include <QDialog>
 #include <array>

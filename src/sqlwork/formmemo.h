@@ -7,8 +7,8 @@
 // close it calls WriteMemorySlots().
 #pragma once
 
-#include "memo_slots.h"
-#include "sql_file.h"
+#include "sqlwork/memo_slots.h"
+#include "sqlwork/sql_file.h"
 
 #include <QDialog>
 #include <array>

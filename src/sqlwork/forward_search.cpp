@@ -1,6 +1,6 @@
-#include "forward_search.h"
+#include "sqlwork/forward_search.h"
 
-#include "cs_com6b.h"
+#include "common/cs_com6b.h"
 
 #include <utility>
 

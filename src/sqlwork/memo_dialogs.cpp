@@ -1,4 +1,4 @@
-#include "memo_dialogs.h"
+#include "sqlwork/memo_dialogs.h"
 
 #include <QCheckBox>
 #include <QGridLayout>

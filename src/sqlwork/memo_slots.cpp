@@ -1,7 +1,7 @@
-#include "memo_slots.h"
+#include "sqlwork/memo_slots.h"
 
-#include "cs_native.h"
-#include "sql_file.h"
+#include "common/cs_native.h"
+#include "sqlwork/sql_file.h"
 
 #include <cerrno>
 #include <cstdio>

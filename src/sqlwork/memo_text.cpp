@@ -1,6 +1,6 @@
-#include "memo_text.h"
+#include "sqlwork/memo_text.h"
 
-#include "cs_com6b.h"
+#include "common/cs_com6b.h"
 
 #include <algorithm>
 

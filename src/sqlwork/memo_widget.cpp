@@ -1,8 +1,8 @@
-#include "memo_widget.h"
+#include "sqlwork/memo_widget.h"
 
-#include "cs_com6b.h"
-#include "cs_qtext.h"
-#include "sql_file.h"
+#include "common/cs_com6b.h"
+#include "common/ui/cs_qtext.h"
+#include "sqlwork/sql_file.h"
 
 #include <QPlainTextEdit>
 #include <QTextCursor>

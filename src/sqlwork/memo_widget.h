@@ -2,7 +2,7 @@
 // text the editor's commands are defined on: byte positions, lines, edits.
 #pragma once
 
-#include "memo_text.h"
+#include "sqlwork/memo_text.h"
 
 #include <QString>
 #include <string>

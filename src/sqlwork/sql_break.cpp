@@ -1,7 +1,7 @@
 // "整形": breaks SQL lines before keywords and at commas.
-#include "sqltools.h"
+#include "sqlwork/sqltools.h"
 
-#include "forward_search.h"
+#include "sqlwork/forward_search.h"
 
 #include <array>
 

@@ -1,9 +1,9 @@
-#include "sql_file.h"
+#include "sqlwork/sql_file.h"
 
-#include "cs_com6b.h"
-#include "cs_native.h"
-#include "cs_sjis.h"
-#include "cs_utf8.h"
+#include "common/cs_com6b.h"
+#include "common/cs_native.h"
+#include "common/cs_sjis.h"
+#include "common/cs_utf8.h"
 
 #include <cerrno>
 #include <cstdio>

@@ -11,7 +11,7 @@
 // cannot hold, and reading reports what was not valid in the file.
 #pragma once
 
-#include "cs_sjis_file.h"
+#include "common/cs_sjis_file.h"
 
 #include <string>
 #include <vector>

@@ -1,7 +1,7 @@
-#include "sql_keywords.h"
+#include "sqlwork/sql_keywords.h"
 
-#include "cs_date.h"
-#include "cs_formatsettings.h"
+#include "common/cs_date.h"
+#include "common/cs_formatsettings.h"
 
 #include <cstdio>
 

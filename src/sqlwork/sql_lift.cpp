@@ -1,9 +1,9 @@
 // "解析": turns a fragment of program source (string constants joined with +,
 // calls of the literal routines, comments, a statement end) into the plain
 // SQL statement it builds. Four passes, each over the lines of the one before.
-#include "sqltools.h"
+#include "sqlwork/sqltools.h"
 
-#include "cs_com6b.h"
+#include "common/cs_com6b.h"
 
 #include <array>
 #include <exception>

@@ -1,5 +1,5 @@
 // "SELECT文作成(&S)" and "INS作成": statements built from the column list.
-#include "sqltools.h"
+#include "sqlwork/sqltools.h"
 
 namespace {
 std::string JoinWithCommas(const std::vector<std::string>& Items)

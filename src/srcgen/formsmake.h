@@ -5,7 +5,7 @@
 // in the chosen font and moves texts between the widgets and the clipboard.
 #pragma once
 
-#include "srcgen_core.h"
+#include "srcgen/srcgen_core.h"
 
 #include <QDialog>
 

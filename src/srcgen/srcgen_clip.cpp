@@ -6,10 +6,10 @@
 // those are left out (SMake_PasteLoss tells how many would be), nothing is
 // ever written outside the grid, and row 0 and column 0 (headers and row
 // numbers) are never touched.
-#include "srcgen_clip.h"
-#include "srcgen_core.h"
+#include "srcgen/srcgen_clip.h"
+#include "srcgen/srcgen_core.h"
 
-#include "cs_com6b.h"
+#include "common/cs_com6b.h"
 
 #include <string_view>
 

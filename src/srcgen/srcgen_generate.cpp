@@ -10,11 +10,11 @@
 // - Numbers are worked out in 64 bits, so a large start number or Left cannot
 //   wrap around into negative names or positions.
 // - A caption that names no kind produces nothing.
-#include "srcgen_core.h"
+#include "srcgen/srcgen_core.h"
 
-#include "cs_com6b.h"
-#include "cs_sjis.h"
-#include "srcgen_kinds.h"
+#include "common/cs_com6b.h"
+#include "common/cs_sjis.h"
+#include "srcgen/srcgen_kinds.h"
 
 #include <algorithm>
 #include <climits>

@@ -1,4 +1,4 @@
-#include "tradiogroup.h"
+#include "srcgen/tradiogroup.h"
 
 #include <QButtonGroup>
 #include <QGridLayout>

@@ -1,9 +1,9 @@
 // The column grid's contents: headers, one row per field, digits and
 // decimals, and the dictionary queries of the comments.
-#include "grid_cells.h"
+#include "tableinfo/grid_cells.h"
 
-#include "cs_com6b.h"
-#include "cs_sjis.h"
+#include "common/cs_com6b.h"
+#include "common/cs_sjis.h"
 
 #include <cerrno>
 #include <climits>

@@ -1,8 +1,8 @@
 // Table conversion parameter files (".prm"): the table comment of the TITLE
 // line and the column comments of the FLD lines.
-#include "grid_cells.h"
+#include "tableinfo/grid_cells.h"
 
-#include "cs_com6b.h"
+#include "common/cs_com6b.h"
 
 #include <memory>
 

@@ -8,7 +8,7 @@
 // LoadIndexInfo, also while the screen is hidden, for a table's key fields.
 #pragma once
 
-#include "tableinfo_core.h"
+#include "tableinfo/tableinfo_core.h"
 
 #include <QDialog>
 #include <QStringList>

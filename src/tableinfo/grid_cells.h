@@ -1,7 +1,7 @@
 // Small helpers shared by the table information algorithms.
 #pragma once
 
-#include "tableinfo_core.h"
+#include "tableinfo/tableinfo_core.h"
 
 #include <algorithm>
 #include <string>

@@ -1,7 +1,7 @@
-#include "indexinfo.h"
+#include "tableinfo/indexinfo.h"
 
-#include "cs_com6b.h"
-#include "cs_sjis.h"
+#include "common/cs_com6b.h"
+#include "common/cs_sjis.h"
 
 #include <unordered_set>
 

@@ -3,8 +3,8 @@
 // Texts are Shift-JIS.
 #pragma once
 
-#include "db_dataset.h"
-#include "db_indexdef.h"
+#include "db/db_dataset.h"
+#include "db/db_indexdef.h"
 
 #include <string>
 #include <vector>

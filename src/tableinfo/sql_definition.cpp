@@ -1,7 +1,7 @@
 // Reading the table and column comments back from a CREATE TABLE script.
-#include "grid_cells.h"
+#include "tableinfo/grid_cells.h"
 
-#include "cs_com6b.h"
+#include "common/cs_com6b.h"
 
 #include <memory>
 

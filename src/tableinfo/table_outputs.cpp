@@ -1,10 +1,10 @@
 // What the table information screen generates from its grid: comment
 // statements, the two clipboard texts, the CREATE TABLE script and the
 // SELECT statement.
-#include "grid_cells.h"
+#include "tableinfo/grid_cells.h"
 
-#include "cs_com6b.h"
-#include "cs_sjis.h"
+#include "common/cs_com6b.h"
+#include "common/cs_sjis.h"
 
 #include <utility>
 

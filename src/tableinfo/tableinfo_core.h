@@ -5,8 +5,8 @@
 // statement). Texts are Shift-JIS.
 #pragma once
 
-#include "db_dataset.h"
-#include "db_fieldtypes.h"
+#include "db/db_dataset.h"
+#include "db/db_fieldtypes.h"
 
 #include <cstdint>
 #include <functional>

@@ -1,6 +1,6 @@
 // Entry point of the program shell's tests: the program's own application
 // object, offscreen.
-#include "tblmnt_application.h"
+#include "app/shell/tblmnt_application.h"
 
 #include <cstdlib>
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
 // On Linux: BasePath, the settings folder, settings file names.
-#include "appsettings.h"
-#include "cs_com6b.h"
-#include "cs_globals.h"
-#include "cs_sjis.h"
+#include "app/appsettings.h"
+#include "common/cs_com6b.h"
+#include "common/cs_globals.h"
+#include "common/cs_sjis.h"
 #include "test_tempdir.h"
 
 #include <gtest/gtest.h>

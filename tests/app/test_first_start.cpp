@@ -1,11 +1,11 @@
 // The first start of the program itself: with no login remembered and no
 // demo database it creates the demo and remembers its login, so that the
 // program starts connected.
-#include "first_start.h"
+#include "app/shell/first_start.h"
 #include "screens_fixture.h"
 
-#include "password_protect.h"
-#include "tmccboxex.h"
+#include "app/password_protect.h"
+#include "controls/tmccboxex.h"
 
 #include <QTest>
 
@@ -105,10 +105,10 @@ TEST_F(TFirstStartTest, TheProgramThenStartsConnected)
         return Form->result();
     };
     FormTblMntDbEx->show();
-    ASSERT_TRUE(WaitFor([] { return FormTblMntDbEx->MCCBoxExTblNames->count() > 0; }, 10000));
+    ASSERT_TRUE(WaitFor([] { return MainControl<TMCCBoxEx>("MCCBoxExTblNames")->count() > 0; }, 10000));
     EXPECT_TRUE(DMInput->SQLConnection1.Connected());
     EXPECT_TRUE(Ui.Messages.empty()) << (Ui.Messages.empty() ? "" : MessagesUtf8()[0]);
-    EXPECT_TRUE(FormTblMntDbEx->MCCBoxExTblNames->Items().contains(QString::fromUtf8("URIAGE,売上")));
+    EXPECT_TRUE(MainControl<TMCCBoxEx>("MCCBoxExTblNames")->Items().contains(QString::fromUtf8("URIAGE,売上")));
 }
 
 TEST_F(TFirstStartTest, APathBeyondShiftJisIsShownNotRememberedWithQuestionMarks)

@@ -1,6 +1,6 @@
 // The Japanese faces the screens ask for, and Qt's own texts in Japanese.
-#include "fonts.h"
-#include "formmemo.h"
+#include "app/shell/fonts.h"
+#include "sqlwork/formmemo.h"
 
 #include <QDialogButtonBox>
 #include <QFileDialog>

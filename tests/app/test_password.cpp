@@ -1,7 +1,7 @@
 // Protection of the "PASS" value.
-#include "cs_com6b.h"
-#include "cs_sjis.h"
-#include "password_protect.h"
+#include "app/password_protect.h"
+#include "common/cs_com6b.h"
+#include "common/cs_sjis.h"
 #include "test_tempdir.h"
 
 #include <cstring>

@@ -5,7 +5,7 @@
 
 #include "screens_fixture.h"
 
-#include "db_create.h"
+#include "db/tools/db_create.h"
 
 #include <QTimer>
 

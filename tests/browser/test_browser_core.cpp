@@ -1,8 +1,8 @@
 // The main window's plain work: statement texts, recent-table slots, the
 // clipboard text of the lists.
-#include "browser_core.h"
+#include "browser/browser_core.h"
 
-#include "cs_sjis.h"
+#include "common/cs_sjis.h"
 
 #include <gtest/gtest.h>
 

@@ -1,15 +1,15 @@
 // The DROP script, the column attribute grid and the grid export without a
 // window: the export walks a row source of plain rows, and every workbook it
 // writes is read back from the file and compared cell by cell.
-#include "attribute_grid.h"
-#include "browser_core.h"
+#include "browser/attribute_grid.h"
+#include "browser/browser_core.h"
+#include "browser/grid_export.h"
+#include "browser/value_text.h"
+#include "browser/workbook_writer.h"
 #include "clip_line.h"
-#include "grid_export.h"
-#include "value_text.h"
-#include "workbook_writer.h"
 
 #include "../common/test_tempdir.h"
-#include "cs_sjis.h"
+#include "common/cs_sjis.h"
 #include "xlsx_reader.h"
 
 #include <gtest/gtest.h>

@@ -1,11 +1,11 @@
 // How the grid shows values and reads typed texts back, under the program's
 // format settings: currency amounts, numbers, dates, timestamps, bytes.
-#include "grid_format.h"
+#include "browser/grid_format.h"
 
-#include "cs_clock.h"
-#include "cs_date.h"
-#include "cs_formatsettings.h"
-#include "cs_sjis.h"
+#include "common/cs_clock.h"
+#include "common/cs_date.h"
+#include "common/cs_formatsettings.h"
+#include "common/cs_sjis.h"
 
 #include <gtest/gtest.h>
 

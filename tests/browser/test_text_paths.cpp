@@ -5,13 +5,13 @@
 // named with such characters. The database is read back with SQLite itself.
 #include "screens_fixture.h"
 
-#include "cs_qtext.h"
-#include "db_create.h"
-#include "dbgrid.h"
-#include "dbgrid_model.h"
-#include "dbnavigator.h"
-#include "tcombogrid.h"
-#include "tmccboxex.h"
+#include "browser/dbgrid.h"
+#include "browser/dbgrid_model.h"
+#include "browser/dbnavigator.h"
+#include "common/ui/cs_qtext.h"
+#include "controls/tcombogrid.h"
+#include "controls/tmccboxex.h"
+#include "db/tools/db_create.h"
 
 #include <QAction>
 #include <QApplication>

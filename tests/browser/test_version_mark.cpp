@@ -1,7 +1,7 @@
 // The version mark of screen titles and the about box.
-#include "cs_ui.h"
-#include "cs_version.h"
-#include "fmabout.h"
+#include "common/ui/cs_ui.h"
+#include "common/ui/cs_version.h"
+#include "screens/fmabout.h"
 
 #include <QLabel>
 #include <QPlainTextEdit>

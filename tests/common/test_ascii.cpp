@@ -1,5 +1,5 @@
 // Case-insensitive matching of ASCII letters.
-#include "cs_ascii.h"
+#include "common/cs_ascii.h"
 
 #include <gtest/gtest.h>
 

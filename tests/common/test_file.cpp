@@ -1,7 +1,7 @@
 // Text file access, file and environment routines.
-#include "cs_com6b.h"
-#include "cs_message.h"
-#include "cs_sjis.h"
+#include "common/cs_com6b.h"
+#include "common/cs_message.h"
+#include "common/cs_sjis.h"
 #include "test_tempdir.h"
 
 #include <climits>

@@ -1,7 +1,7 @@
 // Dates (Cs_FormatDate, Cs_NowText, Cs_ParseDateTime, Cs_ParseDate,
 // Cs_TextToDate), the format settings record and the replaceable clock.
-#include "cs_com6b.h"
-#include "cs_globals.h"
+#include "common/cs_com6b.h"
+#include "common/cs_globals.h"
 #include "test_format_support.h"
 
 #include <cmath>

@@ -1,6 +1,6 @@
 // Cs_FormatNumber, Cs_NormalizeNumber, Cs_FormatText, and
 // Cs_FormatValue.
-#include "cs_com6b.h"
+#include "common/cs_com6b.h"
 #include "test_format_support.h"
 
 #include <vector>

@@ -1,6 +1,6 @@
 // Date, number and literal routines: bad input never crashes, never hangs, and only the
 // conversion error of an unreadable time part escapes.
-#include "cs_com6b.h"
+#include "common/cs_com6b.h"
 #include "test_format_support.h"
 
 #include <random>

@@ -1,10 +1,10 @@
 // Helpers shared by the tests of the date, number and literal routines.
 #pragma once
 
-#include "cs_clock.h"
-#include "cs_date.h"
-#include "cs_formatsettings.h"
-#include "cs_sjis.h"
+#include "common/cs_clock.h"
+#include "common/cs_date.h"
+#include "common/cs_formatsettings.h"
+#include "common/cs_sjis.h"
 
 #include <gtest/gtest.h>
 #include <string>

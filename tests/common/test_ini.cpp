@@ -1,8 +1,8 @@
 // Cs_IniRead / Cs_IniWrite.
-#include "cs_com6b.h"
-#include "cs_message.h"
-#include "cs_native.h"
-#include "cs_sjis.h"
+#include "common/cs_com6b.h"
+#include "common/cs_message.h"
+#include "common/cs_native.h"
+#include "common/cs_sjis.h"
 #include "test_tempdir.h"
 
 #include <cerrno>

@@ -1,5 +1,5 @@
 // SQL literals by type code in the three dialects.
-#include "cs_com6b.h"
+#include "common/cs_com6b.h"
 #include "test_format_support.h"
 
 #include <vector>

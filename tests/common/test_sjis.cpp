@@ -1,9 +1,9 @@
 // The Shift-JIS <-> UTF-8 pair (cs_sjis.h): lossless for the run, exactly the
 // code page's bytes for what the code page holds, and the plain code page
 // forms for files.
-#include "cs_com6b.h"
-#include "cs_sjis.h"
-#include "cs_utf8.h"
+#include "common/cs_com6b.h"
+#include "common/cs_sjis.h"
+#include "common/cs_utf8.h"
 
 #include <gtest/gtest.h>
 

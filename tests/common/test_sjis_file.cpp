@@ -1,7 +1,7 @@
 // The one question before a Shift-JIS file is written (cs_sjis_file.h).
-#include "cs_message.h"
-#include "cs_sjis.h"
-#include "cs_sjis_file.h"
+#include "common/cs_message.h"
+#include "common/cs_sjis.h"
+#include "common/cs_sjis_file.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // The text routines.
-#include "cs_com6b.h"
+#include "common/cs_com6b.h"
 
 #include <climits>
 #include <gtest/gtest.h>

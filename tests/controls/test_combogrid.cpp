@@ -1,4 +1,4 @@
-#include "tcombogrid.h"
+#include "controls/tcombogrid.h"
 
 #include <QApplication>
 #include <QLineEdit>

@@ -1,7 +1,7 @@
-#include "tmccboxex.h"
+#include "controls/tmccboxex.h"
 
+#include "controls/tnumedit.h"
 #include "form_fixture.h"
-#include "tnumedit.h"
 
 #include <QAbstractItemView>
 #include <QHeaderView>

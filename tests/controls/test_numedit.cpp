@@ -1,4 +1,4 @@
-#include "tnumedit.h"
+#include "controls/tnumedit.h"
 
 #include <QApplication>
 #include <QClipboard>

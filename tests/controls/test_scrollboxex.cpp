@@ -1,7 +1,7 @@
-#include "tscrollboxex.h"
+#include "controls/tscrollboxex.h"
 
+#include "controls/tmccboxex.h"
 #include "form_fixture.h"
-#include "tmccboxex.h"
 
 #include <QAbstractItemView>
 #include <QCheckBox>

@@ -4,8 +4,8 @@
 // model must follow them.
 #pragma once
 
-#include "cs_query.h"
-#include "db_clientdataset.h"
+#include "db/db_clientdataset.h"
+#include "db/tools/cs_query.h"
 #include "db_test_support.h"
 
 #include <sqlite3.h>

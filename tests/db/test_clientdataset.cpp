@@ -3,8 +3,8 @@
 // once and seen by another user.
 #include "clientdataset_fixture.h"
 
-#include "db_resolver.h"
-#include "db_rowstore.h"
+#include "db/db_resolver.h"
+#include "db/db_rowstore.h"
 
 namespace {
 

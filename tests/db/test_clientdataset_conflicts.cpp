@@ -2,6 +2,7 @@
 // user changed or deleted, rows the database refuses, and applying that
 // fails as a whole. Nothing the user posted is dropped without a word.
 #include "clientdataset_fixture.h"
+#include "db/sqlite/sqlite_driver.h"
 
 namespace {
 
@@ -288,8 +289,8 @@ class WholeFailure : public ClientDataSetTest, public ::testing::WithParamInterf
 protected:
     void TearDown() override
     {
-        Db_SetOracleDriver(Db_MakeOracleClientDriver());
         ClientDataSetTest::TearDown();
+        Db_UnregisterDriver("lost");
     }
     TLink Link;
 };
@@ -299,7 +300,7 @@ TEST_P(WholeFailure, IsReportedAndTheChangeIsKept)
     const std::string Case = GetParam().Name;
     MakeTable(3);
     if (Case == "ConnectionLost") {
-        Db_SetOracleDriver(std::make_unique<TLosableDriver>(Link));
+        Db_RegisterDriver("lost", "lost:", std::make_unique<TLosableDriver>(Link));
         ASSERT_TRUE(Module->DbExConnect("lost:" + DbPath, "scott", "tiger"));
     }
     OpenGrid("SELECT * FROM T ORDER BY K");

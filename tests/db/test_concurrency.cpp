@@ -2,8 +2,8 @@
 // wait a bounded time and then fail clearly; the file stays sound.
 #include "db_test_support.h"
 
-#include "cs_message.h"
-#include "cs_query.h"
+#include "common/cs_message.h"
+#include "db/tools/cs_query.h"
 
 #include <sqlite3.h>
 

@@ -1,8 +1,8 @@
 // The connection module: connect, refuse, switch, disconnect, open on demand.
 #include "db_test_support.h"
 
-#include "cs_message.h"
-#include "cs_query.h"
+#include "common/cs_message.h"
+#include "db/tools/cs_query.h"
 
 #include <dlfcn.h>
 #include <fstream>

@@ -1,9 +1,9 @@
 // Creating databases, the demo, and the command-line options.
 #include "db_test_support.h"
 
-#include "cs_message.h"
-#include "cs_query.h"
-#include "db_commandline.h"
+#include "common/cs_message.h"
+#include "db/tools/cs_query.h"
+#include "db/tools/db_commandline.h"
 
 #include <fstream>
 #include <sqlite3.h>
@@ -149,7 +149,8 @@ TEST(CommandLine, LeavesOtherOptionsAlone)
 {
     int ExitCode = 42;
     EXPECT_FALSE(RunCommandLine({}, ExitCode));
-    EXPECT_FALSE(RunCommandLine({"--something", "x"}, ExitCode));
+    EXPECT_FALSE(RunCommandLine({"--user", "x"}, ExitCode));
+    EXPECT_FALSE(RunCommandLine({"x"}, ExitCode));
     EXPECT_EQ(ExitCode, 42);
 }
 

@@ -3,7 +3,7 @@
 // driver.
 #include "db_driver_fixture.h"
 
-#include "db_values.h"
+#include "db/db_values.h"
 
 #include <cmath>
 #include <cstring>

@@ -2,8 +2,8 @@
 // catalog, for every driver.
 #include "db_driver_fixture.h"
 
-#include "cs_query.h"
-#include "sql_lexer.h"
+#include "db/sql_lexer.h"
+#include "db/tools/cs_query.h"
 
 namespace {
 

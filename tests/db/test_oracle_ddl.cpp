@@ -4,11 +4,11 @@
 // Oracle's meaning is refused by name and changes nothing.
 #include "db_test_support.h"
 
-#include "cs_message.h"
-#include "cs_query.h"
+#include "common/cs_message.h"
+#include "db/tools/cs_query.h"
 
-#include "db_script.h"
-#include "sql_lexer.h"
+#include "db/sql_lexer.h"
+#include "db/tools/db_script.h"
 
 #include <sqlite3.h>
 

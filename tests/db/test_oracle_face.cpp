@@ -2,12 +2,12 @@
 // COMMENT ON and the dictionary views.
 #include "db_test_support.h"
 
-#include "cs_clock.h"
-#include "cs_date.h"
-#include "cs_message.h"
-#include "cs_query.h"
-#include "sqlite/sqlite_functions.h"
-#include "sqlite/sqlite_session.h"
+#include "common/cs_clock.h"
+#include "common/cs_date.h"
+#include "common/cs_message.h"
+#include "db/sqlite/sqlite_functions.h"
+#include "db/sqlite/sqlite_session.h"
+#include "db/tools/cs_query.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 // with NULL, sequences and date literals in statements.
 #include "db_test_support.h"
 
-#include "sqlite/sqlite_functions.h"
-#include "sqlite/sqlite_rewrite.h"
+#include "db/sqlite/sqlite_functions.h"
+#include "db/sqlite/sqlite_rewrite.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 // The query routines and the query components under them.
 #include "db_test_support.h"
 
-#include "cs_message.h"
-#include "cs_query.h"
+#include "common/cs_message.h"
+#include "db/tools/cs_query.h"
 
 #include <memory>
 

@@ -3,9 +3,9 @@
 // transactions, and the --run-script option.
 #include "db_test_support.h"
 
-#include "cs_query.h"
-#include "db_commandline.h"
-#include "db_script.h"
+#include "db/tools/cs_query.h"
+#include "db/tools/db_commandline.h"
+#include "db/tools/db_script.h"
 
 #include <fstream>
 #include <sstream>

@@ -1,6 +1,6 @@
 // The SQL tokenizer that the embedded engine's rewrites and the script
 // reader share: numbers with exponents, and comments that follow them.
-#include "sql_lexer.h"
+#include "db/sql_lexer.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // Reading aliases from Oracle name files.
-#include "tnsnames.h"
+#include "db/tools/tnsnames.h"
 
-#include "cs_message.h"
 #include "../common/test_tempdir.h"
+#include "common/cs_message.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // Which name files the alias list reads: folders with Japanese names, and a
 // file reached by more than one route.
+#include "db/tools/tnsnames.h"
 #include "db_driver_fixture.h"
-#include "tnsnames.h"
 
 #include <filesystem>
 #include <fstream>

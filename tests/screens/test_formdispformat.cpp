@@ -1,9 +1,9 @@
 // The display-format screen: reading the program-wide format settings into
 // its rows, writing the ticked rows back, and the range error.
-#include "formdispformat.h"
+#include "screens/formdispformat.h"
 
-#include "cs_formatsettings.h"
-#include "cs_sjis.h"
+#include "common/cs_formatsettings.h"
+#include "common/cs_sjis.h"
 
 #include <QCheckBox>
 #include <QLabel>

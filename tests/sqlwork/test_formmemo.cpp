@@ -1,11 +1,11 @@
 // The SQL editor window, offscreen: slots, keyword insertion, files, keys,
 // find and replace, and the tools' buttons.
-#include "formmemo.h"
+#include "sqlwork/formmemo.h"
 
-#include "cs_globals.h"
-#include "cs_sjis.h"
-#include "cs_ui.h"
-#include "memo_dialogs.h"
+#include "common/cs_globals.h"
+#include "common/cs_sjis.h"
+#include "common/ui/cs_ui.h"
+#include "sqlwork/memo_dialogs.h"
 
 #include <QApplication>
 #include <QCheckBox>

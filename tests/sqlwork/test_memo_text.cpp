@@ -1,16 +1,16 @@
 // The SQL editor's commands on its Shift-JIS text: insertion, find, replace,
 // overwrite, the typed-character filter, the memory slots, SQL files and the
 // date keywords.
-#include "memo_slots.h"
-#include "memo_text.h"
-#include "sql_file.h"
-#include "sql_keywords.h"
+#include "sqlwork/memo_slots.h"
+#include "sqlwork/memo_text.h"
+#include "sqlwork/sql_file.h"
+#include "sqlwork/sql_keywords.h"
 
-#include "cs_com6b.h"
-#include "cs_date.h"
-#include "cs_formatsettings.h"
-#include "cs_sjis.h"
 #include "../common/test_tempdir.h"
+#include "common/cs_com6b.h"
+#include "common/cs_date.h"
+#include "common/cs_formatsettings.h"
+#include "common/cs_sjis.h"
 
 #include <gtest/gtest.h>
 

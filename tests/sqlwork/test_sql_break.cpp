@@ -1,8 +1,8 @@
 // "整形": breaking SQL lines, and the forward search it is built on.
-#include "sqltools.h"
+#include "sqlwork/sqltools.h"
 
-#include "cs_com6b.h"
-#include "forward_search.h"
+#include "common/cs_com6b.h"
+#include "sqlwork/forward_search.h"
 
 #include <gtest/gtest.h>
 

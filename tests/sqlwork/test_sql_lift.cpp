@@ -1,7 +1,7 @@
 // "解析": lifting SQL out of program source.
-#include "sqltools.h"
+#include "sqlwork/sqltools.h"
 
-#include "cs_sjis.h"
+#include "common/cs_sjis.h"
 
 #include <gtest/gtest.h>
 

@@ -1,13 +1,13 @@
 // The source generator window, offscreen: the hand-over of a column list,
 // generation onto the clipboard, the range walk, copy and paste, and the
 // font and range controls.
-#include "formsmake.h"
+#include "srcgen/formsmake.h"
 
-#include "cs_sjis.h"
-#include "cs_ui.h"
-#include "tcombogrid.h"
-#include "tnumedit.h"
-#include "tradiogroup.h"
+#include "common/cs_sjis.h"
+#include "common/ui/cs_ui.h"
+#include "controls/tcombogrid.h"
+#include "controls/tnumedit.h"
+#include "srcgen/tradiogroup.h"
 
 #include <QApplication>
 #include <QCheckBox>

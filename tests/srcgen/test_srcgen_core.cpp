@@ -1,9 +1,9 @@
 // The source generator's text work: generation, the range rule, the grid's
 // clipboard copy and paste.
-#include "srcgen_clip.h"
-#include "srcgen_core.h"
+#include "srcgen/srcgen_clip.h"
+#include "srcgen/srcgen_core.h"
 
-#include "cs_sjis.h"
+#include "common/cs_sjis.h"
 
 #include <gtest/gtest.h>
 

@@ -3,20 +3,20 @@
 // every dialog. Settings files can be prepared before the screens exist.
 #pragma once
 
-#include "appsettings.h"
-#include "cs_com6b.h"
-#include "cs_globals.h"
-#include "cs_sjis.h"
-#include "cs_ui.h"
-#include "dminput.h"
-#include "fmabout.h"
-#include "formalias.h"
-#include "formdispformat.h"
-#include "formmemo.h"
-#include "formsmake.h"
-#include "formtblinf.h"
-#include "formtblmntdbex.h"
-#include "program.h"
+#include "app/appsettings.h"
+#include "app/shell/program.h"
+#include "browser/formtblmntdbex.h"
+#include "common/cs_com6b.h"
+#include "common/cs_globals.h"
+#include "common/cs_sjis.h"
+#include "common/ui/cs_ui.h"
+#include "db/dminput.h"
+#include "db/ui/formalias.h"
+#include "screens/fmabout.h"
+#include "screens/formdispformat.h"
+#include "sqlwork/formmemo.h"
+#include "srcgen/formsmake.h"
+#include "tableinfo/formtblinf.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -28,6 +28,7 @@
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <unistd.h>
 
@@ -86,6 +87,17 @@ protected:
             QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
         }
         return true;
+    }
+
+    // A control of the main window found by its object name (its own, not
+    // one of the same name on another screen); a missing one fails the test.
+    template <class T>
+    static T* MainControl(const char* Name)
+    {
+        if (FormTblMntDbEx)
+            for (T* Control : FormTblMntDbEx->findChildren<T*>(QString::fromLatin1(Name)))
+                if (Control->window() == FormTblMntDbEx) return Control;
+        throw std::logic_error(std::string("the main window has no control named ") + Name);
     }
 
     std::vector<std::string> MessagesUtf8() const

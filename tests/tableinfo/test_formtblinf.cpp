@@ -3,13 +3,13 @@
 // CREATE TABLE script, parameter files, the clipboard texts and the hooks.
 #include "db_test_support.h"
 
-#include "cs_clock.h"
-#include "cs_date.h"
-#include "cs_query.h"
-#include "cs_ui.h"
-#include "formtblinf.h"
-#include "tcombogrid.h"
-#include "tmccboxex.h"
+#include "common/cs_clock.h"
+#include "common/cs_date.h"
+#include "common/ui/cs_ui.h"
+#include "controls/tcombogrid.h"
+#include "controls/tmccboxex.h"
+#include "db/tools/cs_query.h"
+#include "tableinfo/formtblinf.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -1,8 +1,8 @@
 // Index information: the index list lines, the key field list and
 // JoinIndexFields, on definitions and on real tables.
+#include "common/cs_message.h"
 #include "db_test_support.h"
-#include "cs_message.h"
-#include "indexinfo.h"
+#include "tableinfo/indexinfo.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 // information of the table information screen.
 #include "db_test_support.h"
 
-#include "db_script.h"
-#include "indexinfo.h"
+#include "db/tools/db_script.h"
+#include "tableinfo/indexinfo.h"
 
 #include <fstream>
 #include <sstream>

@@ -1,8 +1,8 @@
 // The table information algorithms without a screen: digits, script and
 // parameter file reading, and the texts generated from the grid.
+#include "common/cs_com6b.h"
 #include "db_test_support.h"
-#include "cs_com6b.h"
-#include "tableinfo_core.h"
+#include "tableinfo/tableinfo_core.h"
 
 #include <initializer_list>
 

@@ -1,4 +1,4 @@
-#include "cs_filelist_texts.h"
+#include "common/ui/cs_filelist_texts.h"
 
 #include <QDateTime>
 #include <QFileDialog>

@@ -1,6 +1,6 @@
-#include "cs_qtext.h"
+#include "common/ui/cs_qtext.h"
 
-#include "cs_sjis.h"
+#include "common/cs_sjis.h"
 
 QString Cs_SjisToQ(const std::string& Sjis) { return QString::fromStdString(Cs_SjisToUtf8(Sjis)); }
 

@@ -1,15 +1,15 @@
-#include "cs_screen.h"
+#include "common/ui/cs_screen.h"
 
-#include "comma_text.h"
-#include "control_names.h"
-#include "cs_ascii.h"
-#include "cs_com6b.h"
-#include "cs_qtext.h"
-#include "cs_sjis.h"
-#include "tcombogrid.h"
-#include "tmccboxex.h"
-#include "tnumedit.h"
-#include "tscrollboxex.h"
+#include "common/cs_ascii.h"
+#include "common/cs_com6b.h"
+#include "common/cs_sjis.h"
+#include "common/ui/cs_qtext.h"
+#include "controls/comma_text.h"
+#include "controls/control_names.h"
+#include "controls/tcombogrid.h"
+#include "controls/tmccboxex.h"
+#include "controls/tnumedit.h"
+#include "controls/tscrollboxex.h"
 
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>

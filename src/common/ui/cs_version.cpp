@@ -1,4 +1,4 @@
-#include "cs_version.h"
+#include "common/ui/cs_version.h"
 
 #include <QString>
 #include <QWidget>

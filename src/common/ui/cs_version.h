@@ -1,7 +1,7 @@
 // The version mark every screen's title carries.
 #pragma once
 
-#include "cs_product.h"
+#include "common/cs_product.h"
 
 class QWidget;
 

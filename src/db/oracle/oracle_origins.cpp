@@ -1,7 +1,7 @@
-#include "oracle_origins.h"
+#include "db/oracle/oracle_origins.h"
 
-#include "cs_ascii.h"
-#include "sql_lexer.h"
+#include "common/cs_ascii.h"
+#include "db/sql_lexer.h"
 
 #include <algorithm>
 

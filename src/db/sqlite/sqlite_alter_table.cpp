@@ -1,12 +1,12 @@
-#include "sqlite_alter_table.h"
+#include "db/sqlite/sqlite_alter_table.h"
 
-#include "db_driver.h"
-#include "db_fieldtypes.h"
-#include "sqlite_ddl.h"
-#include "sqlite_ddl_support.h"
-#include "sqlite_errors.h"
-#include "sqlite_statement.h"
-#include "sqlite_table_rebuild.h"
+#include "db/db_driver.h"
+#include "db/db_fieldtypes.h"
+#include "db/sqlite/sqlite_ddl.h"
+#include "db/sqlite/sqlite_ddl_support.h"
+#include "db/sqlite/sqlite_errors.h"
+#include "db/sqlite/sqlite_statement.h"
+#include "db/sqlite/sqlite_table_rebuild.h"
 
 #include <algorithm>
 #include <set>

@@ -17,7 +17,7 @@
 // Comments follow renamed columns and tables and go with dropped columns.
 #pragma once
 
-#include "sqlite_ddl_reader.h"
+#include "db/sqlite/sqlite_ddl_reader.h"
 
 #include <memory>
 #include <string>

@@ -1,9 +1,9 @@
-#include "sqlite_block.h"
+#include "db/sqlite/sqlite_block.h"
 
-#include "db_driver.h"
-#include "sqlite_ddl_reader.h"
-#include "sqlite_ddl_support.h"
-#include "sqlite_errors.h"
+#include "db/db_driver.h"
+#include "db/sqlite/sqlite_ddl_reader.h"
+#include "db/sqlite/sqlite_ddl_support.h"
+#include "db/sqlite/sqlite_errors.h"
 
 #include <sqlite3.h>
 #include <string>

@@ -16,7 +16,7 @@
 // handlers) is refused with ORA-03001 naming it, before anything runs.
 #pragma once
 
-#include "sql_lexer.h"
+#include "db/sql_lexer.h"
 
 #include <functional>
 #include <memory>

@@ -1,9 +1,9 @@
-#include "sqlite_comment.h"
+#include "db/sqlite/sqlite_comment.h"
 
-#include "cs_ascii.h"
-#include "sqlite_ddl_support.h"
-#include "sqlite_errors.h"
-#include "sqlite_statement.h"
+#include "common/cs_ascii.h"
+#include "db/sqlite/sqlite_ddl_support.h"
+#include "db/sqlite/sqlite_errors.h"
+#include "db/sqlite/sqlite_statement.h"
 
 #include <sqlite3.h>
 

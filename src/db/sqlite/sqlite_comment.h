@@ -4,8 +4,8 @@
 // becomes SQL. An empty comment removes it, as Oracle does.
 #pragma once
 
-#include "db_driver.h"
-#include "sql_lexer.h"
+#include "db/db_driver.h"
+#include "db/sql_lexer.h"
 
 #include <memory>
 #include <string>

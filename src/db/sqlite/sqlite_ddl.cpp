@@ -1,15 +1,15 @@
-#include "sqlite_ddl.h"
+#include "db/sqlite/sqlite_ddl.h"
 
-#include "db_fieldtypes.h"
-#include "sqlite_alter_table.h"
-#include "sqlite_catalog.h"
-#include "sqlite_comment.h"
-#include "sqlite_ddl_support.h"
-#include "sqlite_errors.h"
-#include "sqlite_rewrite.h"
-#include "sqlite_sequence.h"
-#include "sqlite_statement.h"
-#include "sqlite_table_rebuild.h"
+#include "db/db_fieldtypes.h"
+#include "db/sqlite/sqlite_alter_table.h"
+#include "db/sqlite/sqlite_catalog.h"
+#include "db/sqlite/sqlite_comment.h"
+#include "db/sqlite/sqlite_ddl_support.h"
+#include "db/sqlite/sqlite_errors.h"
+#include "db/sqlite/sqlite_rewrite.h"
+#include "db/sqlite/sqlite_sequence.h"
+#include "db/sqlite/sqlite_statement.h"
+#include "db/sqlite/sqlite_table_rebuild.h"
 
 #include <algorithm>
 #include <sqlite3.h>

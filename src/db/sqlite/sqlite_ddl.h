@@ -9,7 +9,7 @@
 // (sqlite_table_rebuild.h) and a failure leaves the file as it was.
 #pragma once
 
-#include "sqlite_block.h"
+#include "db/sqlite/sqlite_block.h"
 
 #include <memory>
 #include <string>

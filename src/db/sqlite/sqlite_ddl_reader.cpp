@@ -1,6 +1,6 @@
-#include "sqlite_ddl_reader.h"
+#include "db/sqlite/sqlite_ddl_reader.h"
 
-#include "cs_ascii.h"
+#include "common/cs_ascii.h"
 
 #include <cerrno>
 #include <cstdlib>

@@ -4,8 +4,8 @@
 // Errors are raised as EDatabaseError with Oracle's texts.
 #pragma once
 
-#include "db_error.h"
-#include "sql_lexer.h"
+#include "db/db_error.h"
+#include "db/sql_lexer.h"
 
 #include <initializer_list>
 #include <string>

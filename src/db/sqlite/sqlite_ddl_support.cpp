@@ -1,8 +1,8 @@
-#include "sqlite_ddl_support.h"
+#include "db/sqlite/sqlite_ddl_support.h"
 
-#include "sqlite_catalog.h"
-#include "sqlite_errors.h"
-#include "sqlite_statement.h"
+#include "db/sqlite/sqlite_catalog.h"
+#include "db/sqlite/sqlite_errors.h"
+#include "db/sqlite/sqlite_statement.h"
 
 #include <algorithm>
 

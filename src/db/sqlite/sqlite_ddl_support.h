@@ -3,8 +3,8 @@
 // keeping comments with renamed and dropped objects.
 #pragma once
 
-#include "db_driver.h"
-#include "sqlite_schema_model.h"
+#include "db/db_driver.h"
+#include "db/sqlite/sqlite_schema_model.h"
 
 #include <functional>
 #include <memory>

@@ -1,9 +1,9 @@
-#include "sqlite_ddl_views.h"
+#include "db/sqlite/sqlite_ddl_views.h"
 
-#include "sqlite_ddl_support.h"
-#include "sqlite_errors.h"
-#include "sqlite_schema_model.h"
-#include "sqlite_vtab_module.h"
+#include "db/sqlite/sqlite_ddl_support.h"
+#include "db/sqlite/sqlite_errors.h"
+#include "db/sqlite/sqlite_schema_model.h"
+#include "db/sqlite/sqlite_vtab_module.h"
 
 #include <optional>
 #include <sqlite3.h>

@@ -1,10 +1,10 @@
-#include "sqlite_dictionary.h"
+#include "db/sqlite/sqlite_dictionary.h"
 
-#include "sqlite_catalog.h"
-#include "sqlite_ddl_views.h"
-#include "sqlite_errors.h"
-#include "sqlite_statement.h"
-#include "sqlite_vtab_module.h"
+#include "db/sqlite/sqlite_catalog.h"
+#include "db/sqlite/sqlite_ddl_views.h"
+#include "db/sqlite/sqlite_errors.h"
+#include "db/sqlite/sqlite_statement.h"
+#include "db/sqlite/sqlite_vtab_module.h"
 
 #include <sqlite3.h>
 #include <string>

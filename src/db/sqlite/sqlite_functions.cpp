@@ -1,12 +1,12 @@
-#include "sqlite_functions.h"
+#include "db/sqlite/sqlite_functions.h"
 
-#include "cs_ascii.h"
-#include "cs_clock.h"
-#include "cs_date.h"
-#include "db_error.h"
-#include "sqlite_errors.h"
-#include "sqlite_oracle_functions.h"
-#include "sqlite_sequence.h"
+#include "common/cs_ascii.h"
+#include "common/cs_clock.h"
+#include "common/cs_date.h"
+#include "db/db_error.h"
+#include "db/sqlite/sqlite_errors.h"
+#include "db/sqlite/sqlite_oracle_functions.h"
+#include "db/sqlite/sqlite_sequence.h"
 
 #include <cctype>
 #include <cstdio>

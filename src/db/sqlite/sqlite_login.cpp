@@ -1,12 +1,12 @@
-#include "sqlite_login.h"
+#include "db/sqlite/sqlite_login.h"
 
-#include "cs_ascii.h"
-#include "db_error.h"
-#include "db_messages.h"
-#include "sqlite_catalog.h"
-#include "sqlite_errors.h"
-#include "sqlite_functions.h"
-#include "sqlite_statement.h"
+#include "common/cs_ascii.h"
+#include "db/db_error.h"
+#include "db/db_messages.h"
+#include "db/sqlite/sqlite_catalog.h"
+#include "db/sqlite/sqlite_errors.h"
+#include "db/sqlite/sqlite_functions.h"
+#include "db/sqlite/sqlite_statement.h"
 
 #include <sodium.h>
 #include <sqlite3.h>

@@ -2,14 +2,11 @@
 // salted password hash that a connection is checked against.
 #pragma once
 
+#include "db/sqlite/sqlite_driver.h"
+
 #include <string>
 
 struct sqlite3;
-
-// How much work a password hash costs. Interactive is what every database
-// that a person uses gets; Minimal exists so that test suites can create
-// many databases quickly and must not be used for anything else.
-enum class TPasswordCost { Interactive, Minimal };
 
 // Salted Argon2id hash of Password in libsodium's self-describing form.
 std::string Sqlite_HashPassword(const std::string& Password, TPasswordCost Cost);

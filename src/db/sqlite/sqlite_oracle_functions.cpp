@@ -1,9 +1,9 @@
-#include "sqlite_oracle_functions.h"
+#include "db/sqlite/sqlite_oracle_functions.h"
 
-#include "cs_ascii.h"
-#include "cs_date.h"
-#include "db_values.h"
-#include "sqlite_errors.h"
+#include "common/cs_ascii.h"
+#include "common/cs_date.h"
+#include "db/db_values.h"
+#include "db/sqlite/sqlite_errors.h"
 
 #include <array>
 #include <cctype>

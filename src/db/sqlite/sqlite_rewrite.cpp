@@ -1,8 +1,8 @@
-#include "sqlite_rewrite.h"
+#include "db/sqlite/sqlite_rewrite.h"
 
-#include "cs_ascii.h"
-#include "db_error.h"
-#include "sql_lexer.h"
+#include "common/cs_ascii.h"
+#include "db/db_error.h"
+#include "db/sql_lexer.h"
 
 #include <array>
 #include <cctype>

@@ -1,7 +1,7 @@
-#include "sqlite_schema_model.h"
+#include "db/sqlite/sqlite_schema_model.h"
 
-#include "sqlite_catalog.h"
-#include "sqlite_statement.h"
+#include "db/sqlite/sqlite_catalog.h"
+#include "db/sqlite/sqlite_statement.h"
 
 #include <algorithm>
 

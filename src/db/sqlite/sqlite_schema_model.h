@@ -11,7 +11,7 @@
 // table, so the name a user saw stays the constraint's name.
 #pragma once
 
-#include "sqlite_table_def.h"
+#include "db/sqlite/sqlite_table_def.h"
 
 #include <optional>
 #include <string>

@@ -1,12 +1,12 @@
-#include "sqlite_sequence.h"
+#include "db/sqlite/sqlite_sequence.h"
 
-#include "db_driver.h"
-#include "sqlite_catalog.h"
-#include "sqlite_ddl_support.h"
-#include "sqlite_errors.h"
-#include "sqlite_schema_model.h"
-#include "sqlite_statement.h"
-#include "sqlite_table_rebuild.h"
+#include "db/db_driver.h"
+#include "db/sqlite/sqlite_catalog.h"
+#include "db/sqlite/sqlite_ddl_support.h"
+#include "db/sqlite/sqlite_errors.h"
+#include "db/sqlite/sqlite_schema_model.h"
+#include "db/sqlite/sqlite_statement.h"
+#include "db/sqlite/sqlite_table_rebuild.h"
 
 #include <cerrno>
 #include <cstdlib>

@@ -11,7 +11,7 @@
 // read session (the grid's results): there it fails with ORA-16000.
 #pragma once
 
-#include "sqlite_ddl_reader.h"
+#include "db/sqlite/sqlite_ddl_reader.h"
 
 #include <memory>
 #include <string>

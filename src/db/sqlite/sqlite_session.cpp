@@ -1,18 +1,18 @@
-#include "sqlite_session.h"
+#include "db/sqlite/sqlite_session.h"
 
-#include "cs_ascii.h"
-#include "db_messages.h"
-#include "db_values.h"
-#include "sqlite_catalog.h"
-#include "sqlite_comment.h"
-#include "sqlite_ddl.h"
-#include "sqlite_dictionary.h"
-#include "sqlite_errors.h"
-#include "sqlite_functions.h"
-#include "sqlite_login.h"
-#include "sqlite_rewrite.h"
-#include "sqlite_statement.h"
-#include "sql_lexer.h"
+#include "common/cs_ascii.h"
+#include "db/db_messages.h"
+#include "db/db_values.h"
+#include "db/sql_lexer.h"
+#include "db/sqlite/sqlite_catalog.h"
+#include "db/sqlite/sqlite_comment.h"
+#include "db/sqlite/sqlite_ddl.h"
+#include "db/sqlite/sqlite_dictionary.h"
+#include "db/sqlite/sqlite_errors.h"
+#include "db/sqlite/sqlite_functions.h"
+#include "db/sqlite/sqlite_login.h"
+#include "db/sqlite/sqlite_rewrite.h"
+#include "db/sqlite/sqlite_statement.h"
 
 #include <array>
 #include <cctype>
@@ -370,6 +370,9 @@ public:
         return std::make_unique<TSqliteSession>(std::move(ReadFile), Path, Owner, BusyTimeoutMs, true);
     }
 
+    // SQLite's own interrupt: safe from another thread, nothing when idle.
+    void Break() override { sqlite3_interrupt(Db); }
+
 private:
     std::unique_ptr<TSqliteFile> File;
     sqlite3* Db;
@@ -507,3 +510,5 @@ std::string Sqlite_PathOfAlias(const std::string& Database)
 }
 
 std::unique_ptr<TDbDriver> Db_MakeEmbeddedDriver() { return std::make_unique<TSqliteDriver>(); }
+
+void Db_RegisterEmbeddedDriver() { Db_RegisterDriver("sqlite", DbEmbeddedAliasPrefix, Db_MakeEmbeddedDriver()); }

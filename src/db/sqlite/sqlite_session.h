@@ -13,11 +13,9 @@
 // meanwhile.
 #pragma once
 
-#include "db_driver.h"
-#include "sqlite_rewrite.h"
+#include "db/db_driver.h"
+#include "db/sqlite/sqlite_driver.h"
+#include "db/sqlite/sqlite_rewrite.h"
 
 #include <string>
 #include <string_view>
-
-// The file path an alias names ("sqlite:PATH" gives PATH).
-std::string Sqlite_PathOfAlias(const std::string& Database);

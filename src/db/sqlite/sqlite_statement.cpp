@@ -1,6 +1,6 @@
-#include "sqlite_statement.h"
+#include "db/sqlite/sqlite_statement.h"
 
-#include "sqlite_errors.h"
+#include "db/sqlite/sqlite_errors.h"
 
 TSqliteStatement::TSqliteStatement(sqlite3* Db_, std::string_view Sql, const char** Tail) : Db(Db_)
 {

@@ -1,6 +1,6 @@
-#include "sqlite_table_def.h"
+#include "db/sqlite/sqlite_table_def.h"
 
-#include "sqlite_rewrite.h"
+#include "db/sqlite/sqlite_rewrite.h"
 
 #include <algorithm>
 #include <array>

@@ -13,7 +13,7 @@
 // enforced); the schema keeps them aside (sqlite_schema_model.h).
 #pragma once
 
-#include "sqlite_ddl_reader.h"
+#include "db/sqlite/sqlite_ddl_reader.h"
 
 #include <string>
 #include <string_view>

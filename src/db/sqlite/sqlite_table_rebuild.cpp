@@ -1,8 +1,8 @@
-#include "sqlite_table_rebuild.h"
+#include "db/sqlite/sqlite_table_rebuild.h"
 
-#include "sqlite_errors.h"
-#include "sqlite_schema_model.h"
-#include "sqlite_statement.h"
+#include "db/sqlite/sqlite_errors.h"
+#include "db/sqlite/sqlite_schema_model.h"
+#include "db/sqlite/sqlite_statement.h"
 
 #include <algorithm>
 #include <sqlite3.h>

@@ -9,7 +9,7 @@
 // checked afterwards: a change that would break a working one is refused.
 #pragma once
 
-#include "sqlite_table_def.h"
+#include "db/sqlite/sqlite_table_def.h"
 
 #include <string>
 #include <vector>

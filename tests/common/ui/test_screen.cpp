@@ -1,10 +1,10 @@
-#include "cs_screen.h"
+#include "common/ui/cs_screen.h"
 
-#include "cs_sjis.h"
-#include "tcombogrid.h"
-#include "tmccboxex.h"
-#include "tnumedit.h"
-#include "tscrollboxex.h"
+#include "common/cs_sjis.h"
+#include "controls/tcombogrid.h"
+#include "controls/tmccboxex.h"
+#include "controls/tnumedit.h"
+#include "controls/tscrollboxex.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -1,8 +1,7 @@
-#include "cs_ui.h"
+#include "common/ui/cs_ui.h"
 
-#include "cs_filelist_texts.h"
-
-#include "cs_sjis.h"
+#include "common/cs_sjis.h"
+#include "common/ui/cs_filelist_texts.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -174,6 +173,24 @@ TEST(QtUiService, ErrorBoxIconAndCaption)
     EXPECT_EQ(Service.Show(TMsgKind::Error, "*E:x", Sjis("接続"), mbOK), mrOk);
     EXPECT_EQ(Icon, QMessageBox::Critical);
     EXPECT_EQ(Title, QStringLiteral("接続"));
+}
+
+TEST(QtUiService, DetailsAreBehindTheBoxsDetailsButton)
+{
+    TQtUiService Service;
+    QString Text, Details;
+    QTimer::singleShot(0, [&] {
+        auto* Box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!Box) return;
+        Text = Box->text();
+        Details = Box->detailedText();
+        Box->button(QMessageBox::Ok)->click();
+    });
+    EXPECT_EQ(Service.ShowWithDetails(TMsgKind::Error, "*E:x\r\nORA-00942: table or view does not exist",
+                                      "Help: https://docs.oracle.com/error-help/db/ora-00942/", "", mbOK),
+              mrOk);
+    EXPECT_EQ(Text, QStringLiteral("*E:x\r\nORA-00942: table or view does not exist"));
+    EXPECT_EQ(Details, QStringLiteral("Help: https://docs.oracle.com/error-help/db/ora-00942/"));
 }
 
 TEST(QtUiService, SaveDialogReturnsThePathWithTheDefaultExtension)

@@ -2,8 +2,8 @@
 // when connected, 1 with the database's text otherwise. The tests start it
 // with an environment of their choosing, which the loader reads only when a
 // process starts (LD_LIBRARY_PATH).
-#include "db_connection.h"
-#include "db_error.h"
+#include "db/db_connection.h"
+#include "db/db_error.h"
 
 #include <cstdio>
 

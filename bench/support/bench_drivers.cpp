@@ -1,0 +1,14 @@
+// Every benchmark that reaches a database registers the program's drivers
+// before it starts, as the program body does.
+#include "db/oracle/oracle_driver.h"
+#include "db/sqlite/sqlite_driver.h"
+
+namespace {
+
+const bool DriversRegistered = [] {
+    Db_RegisterEmbeddedDriver();
+    Db_RegisterOracleDriver();
+    return true;
+}();
+
+} // namespace

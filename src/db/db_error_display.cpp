@@ -1,0 +1,19 @@
+#include "db/db_error_display.h"
+
+#include "common/cs_message.h"
+#include "common/cs_sjis.h"
+
+void Db_ShowDatabaseError(const std::string& Prefix, const EDatabaseError& Error)
+{
+    Cs_MessageBoxDetails(TMsgKind::Error, Prefix + Cs_Utf8ToSjisForMessage(Error.what()),
+                         Cs_Utf8ToSjisForMessage(Error.Details()), mbOK);
+}
+
+void Db_ShowLogonWarning(TSQLConnection& Connection)
+{
+    const TDbWarning Warning = Connection.TakeLogonWarning();
+    if (Warning.Empty()) return;
+    Cs_MessageBoxDetails(TMsgKind::Warning,
+                         Cs_Utf8ToSjisForMessage("接続しましたが、データベースから警告があります。\r\n" + Warning.Message),
+                         Cs_Utf8ToSjisForMessage(Warning.Details), mbOK);
+}
