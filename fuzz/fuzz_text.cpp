@@ -3,8 +3,11 @@
 // arguments. Besides "no crash", each routine's own promises are checked:
 // positions inside the text and on a character boundary, a cut never ending
 // inside a double-byte character, lengths kept by case mapping, quoting that
-// can be undone, words that are never empty.
+// can be undone, words that are never empty. The Shift-JIS codec keeps its
+// promise on any input: any UTF-8 comes back as the same UTF-8, every
+// character as one whole character of the core, never split.
 #include "common/cs_com6b.h"
+#include "common/cs_sjis.h"
 #include "fuzz_support.h"
 
 #include <fuzzer/FuzzedDataProvider.h>
@@ -224,6 +227,44 @@ void CheckNextField(const std::string& Text, char Separator, int Position)
     }
 }
 
+// The codec, on a table of run codes of its own for each input.
+void CheckCodec(const std::string& Bytes)
+{
+    TSjisRunCodes Codes;
+    std::string Sjis;
+    try {
+        Sjis = Cs_Utf8ToSjis(Bytes, Codes);
+    } catch (const ECsRunCodesFull&) {
+        FUZZ_CHECK(Codes.Count() == TSjisRunCodes::Capacity);
+        return;
+    }
+    const std::string Back = Cs_SjisToUtf8(Sjis, Codes);
+    FUZZ_CHECK(fuzz::ValidUtf8(Back));
+    if (fuzz::ValidUtf8(Bytes)) {
+        FUZZ_CHECK(Back == Bytes);
+        // One code point, one character of the core, none split.
+        size_t Points = 0;
+        for (unsigned char C : Bytes) Points += (C & 0xC0) != 0x80;
+        size_t Characters = 0, I = 0;
+        for (; I < Sjis.size(); ++Characters) I += Cs_IsLeadByte(At(Sjis, I)) ? 2 : 1;
+        FUZZ_CHECK(I == Sjis.size());
+        FUZZ_CHECK(Characters == Points);
+        // A file gets the code page's bytes, never a run code.
+        std::vector<char32_t> FromText, FromCore;
+        const std::string File = Cs_Utf8ToCp932(Bytes, FromText);
+        FUZZ_CHECK(Cs_SjisToCp932(Sjis, Codes, FromCore) == File);
+        FUZZ_CHECK(FromCore == FromText);
+        FUZZ_CHECK(FromText.empty() == Cs_Utf8FitsSjis(Bytes));
+        for (size_t K = 0; K < File.size(); K += Cs_IsLeadByte(At(File, K)) ? 2 : 1)
+            FUZZ_CHECK(!TSjisRunCodes::IsRunLeadByte(At(File, K)));
+    }
+    // Any bytes read as Shift-JIS give valid UTF-8; without run codes given,
+    // exactly what a file read gives.
+    TSjisRunCodes None;
+    FUZZ_CHECK(fuzz::ValidUtf8(Cs_SjisToUtf8(Bytes, Codes)));
+    FUZZ_CHECK(Cs_SjisToUtf8(Bytes, None) == Cs_Cp932ToUtf8(Bytes));
+}
+
 void CheckPathDelim(const std::string& Dir)
 {
     const std::string R = Cs_AddPathDelim(Dir);
@@ -260,6 +301,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
     CheckSplitWords(Text);
     CheckNextField(Text, Separator, Start);
     CheckPathDelim(Text);
+    CheckCodec(Text);
 
     std::vector<std::string> List;
     Cs_AddItem(Sub, List);

@@ -17,6 +17,7 @@
 #include <vector>
 
 const char* const PasswordMarker = "{TBLMNT-SB1}";
+const char* const PasswordMarkerUtf8 = "{TBLMNT-SB2}";
 
 namespace {
 
@@ -178,7 +179,8 @@ std::string App_PasswordKeyFile()
 
 bool App_IsProtectedPassword(const std::string& Stored)
 {
-    return Stored.compare(0, std::strlen(PasswordMarker), PasswordMarker) == 0;
+    return Stored.compare(0, std::strlen(PasswordMarker), PasswordMarker) == 0
+           || Stored.compare(0, std::strlen(PasswordMarkerUtf8), PasswordMarkerUtf8) == 0;
 }
 
 std::string App_ProtectPassword(const std::string& Plain, const std::string& KeyFile)
@@ -190,16 +192,25 @@ std::string App_ProtectPassword(const std::string& Plain, const std::string& Key
     TKey Key;
     CreateOrLoadKey(KeyFile, Key);
 
-    std::vector<unsigned char> Box(crypto_secretbox_NONCEBYTES + crypto_secretbox_MACBYTES + Plain.size());
+    // A password with characters that code page 932 has no code of its own
+    // for holds codes of this run, which mean nothing to the next one: it is
+    // kept as UTF-8, under a marker of its own.
+    std::vector<char32_t> Missing;
+    const bool CodePage = Cs_SjisToCp932(Plain, Missing) == Plain;
+    std::string Utf8;
+    if (!CodePage) Utf8 = Cs_SjisToUtf8(Plain);
+    const std::string& Bytes = CodePage ? Plain : Utf8;
+
+    std::vector<unsigned char> Box(crypto_secretbox_NONCEBYTES + crypto_secretbox_MACBYTES + Bytes.size());
     unsigned char* Nonce = Box.data();
     randombytes_buf(Nonce, crypto_secretbox_NONCEBYTES);
-    crypto_secretbox_easy(Box.data() + crypto_secretbox_NONCEBYTES, reinterpret_cast<const unsigned char*>(Plain.data()),
-                          Plain.size(), Nonce, Key.Bytes);
+    crypto_secretbox_easy(Box.data() + crypto_secretbox_NONCEBYTES, reinterpret_cast<const unsigned char*>(Bytes.data()),
+                          Bytes.size(), Nonce, Key.Bytes);
 
     std::string Text(sodium_base64_ENCODED_LEN(Box.size(), sodium_base64_VARIANT_ORIGINAL), '\0');
     sodium_bin2base64(Text.data(), Text.size(), Box.data(), Box.size(), sodium_base64_VARIANT_ORIGINAL);
     Text.resize(std::strlen(Text.c_str()));
-    return PasswordMarker + Text;
+    return (CodePage ? PasswordMarker : PasswordMarkerUtf8) + Text;
 }
 
 TUnprotectResult App_UnprotectPassword(const std::string& Stored, const std::string& KeyFile)
@@ -220,7 +231,8 @@ TUnprotectResult App_UnprotectPassword(const std::string& Stored, const std::str
     } catch (const TPasswordError& E) {
         return Failed(E.what());
     }
-    const std::string Payload = Stored.substr(std::strlen(PasswordMarker));
+    const bool Utf8 = Stored.compare(0, std::strlen(PasswordMarkerUtf8), PasswordMarkerUtf8) == 0;
+    const std::string Payload = Stored.substr(std::strlen(Utf8 ? PasswordMarkerUtf8 : PasswordMarker));
     std::vector<unsigned char> Box(Payload.size() + 1);
     size_t BoxLen = 0;
     if (Payload.empty() ||
@@ -238,7 +250,15 @@ TUnprotectResult App_UnprotectPassword(const std::string& Stored, const std::str
     if (crypto_secretbox_open_easy(reinterpret_cast<unsigned char*>(Plain.data()), Box.data() + crypto_secretbox_NONCEBYTES,
                                    BoxLen - crypto_secretbox_NONCEBYTES, Box.data(), Key.Bytes) != 0)
         return Failed("the protected password cannot be decrypted with the key file " + KeyFile);
-    R.Password = std::move(Plain);
+    if (!Utf8) {
+        R.Password = std::move(Plain);
+        return R;
+    }
+    try {
+        R.Password = Cs_Utf8ToSjis(Plain);
+    } catch (const ECsRunCodesFull& Error) {
+        return Failed(Error.what());
+    }
     return R;
 }
 

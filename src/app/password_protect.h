@@ -3,7 +3,10 @@
 //
 // A protected value is the marker "{TBLMNT-SB1}" followed by the standard
 // base64 form of a random 24-byte nonce and the secretbox of the password's
-// bytes: plain ASCII that an INI line holds unchanged. The key is 32 random
+// Shift-JIS bytes: plain ASCII that an INI line holds unchanged. A password
+// with characters that code page 932 has no code of its own for is boxed as
+// UTF-8 under the marker "{TBLMNT-SB2}", so the next run reads the same
+// characters. The key is 32 random
 // bytes in a per-user key file (App_PasswordKeyFile), created on first use
 // with mode 0600 in a folder of mode 0700, atomically: it appears complete or
 // not at all, and two programs starting at once end up with the same key. A
@@ -19,7 +22,8 @@
 #include <string>
 #include <utility>
 
-extern const char* const PasswordMarker;  // "{TBLMNT-SB1}"
+extern const char* const PasswordMarker;      // "{TBLMNT-SB1}"
+extern const char* const PasswordMarkerUtf8;  // "{TBLMNT-SB2}"
 
 // The per-user key file: App_ConfigHome() + "/tblmnt/pass.key" (native UTF-8
 // path). Empty when there is no configuration folder.

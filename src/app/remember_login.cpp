@@ -55,6 +55,14 @@ bool App_RunRememberLogin(const TCommandLine& CommandLine, int& ExitCode)
         ExitCode = 2;
         return true;
     }
+    // A settings file is code page 932, and nobody is here to be asked.
+    for (const std::string* Text : {Alias, User})
+        if (!Cs_Utf8FitsSjis(*Text)) {
+            std::fprintf(stderr, "tblmnt: \"%s\" holds characters a Shift-JIS settings file cannot hold\n",
+                         Text->c_str());
+            ExitCode = 2;
+            return true;
+        }
     const TAppSetupResult Setup = App_InitBasePath();
     if (!Setup.Ok) {
         std::fprintf(stderr, "tblmnt: %s\n", Cs_SjisToUtf8(Setup.Message).c_str());

@@ -8,6 +8,7 @@
 #include "common/cs_com6b.h"
 #include "common/cs_native.h"
 #include "common/cs_sjis.h"
+#include "common/cs_sjis_file.h"
 #include "common/ui/cs_qtext.h"
 #include "common/ui/cs_screen.h"
 #include "common/ui/cs_ui.h"
@@ -236,11 +237,14 @@ void TFormTblMntDbEx::SpeedButton3Click()
     TFileDialogRequest Request;
     Request.Filter = QStringLiteral("SQL (*.sql);;ALL (*)");
     Request.FileName = QStringLiteral("*.sql");
-    if (Cs_Ui().ExecuteSaveDialog(this, Request)) {
+    std::string Bytes;
+    if (Cs_Ui().ExecuteSaveDialog(this, Request)
+        && Cs_SjisFileContent(Cs_Utf8ToSjisForMessage(Request.FileName.toStdString()), *Text, Bytes)) {
         std::string Reason;
-        if (!Cs_ReplaceFile(QFile::encodeName(Request.FileName).toStdString(), *Text, Reason))
+        if (!Cs_ReplaceFile(QFile::encodeName(Request.FileName).toStdString(), Bytes, Reason))
             Cs_MessageBox(TMsgKind::Error,
-                          Sjis("*E:書込ファイル") + Cs_QToSjis(Request.FileName) + Sjis("が作成できません") + "\r\n" + Reason,
+                          Sjis("*E:書込ファイル") + Cs_Utf8ToSjisForMessage(Request.FileName.toStdString())
+                              + Sjis("が作成できません") + "\r\n" + Reason,
                           mbOK);
     }
     // The clipboard gets the script also when no file was written.

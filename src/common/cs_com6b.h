@@ -48,6 +48,10 @@ struct TFS_Inf {
 
     int32_t RecLen = 0;        // 0: text lines; above 0: fixed-length records
     std::string FileName;
+    // When not empty, the file system's own name of the file (a name from a
+    // file dialog, which never goes through Shift-JIS); FileName then only
+    // names it in messages.
+    std::string NativeName;
     int32_t HeaderLen = 0;     // bytes skipped at open
     std::string Data;          // the line or record of the last read
     int32_t Status = 0;
@@ -84,7 +88,9 @@ std::string Cs_IniRead(const std::string& FileName, const std::string& Section, 
 // Returns true once the value is written. Every failure (folder missing or
 // write-protected, disk full, a section, key or value that an INI line cannot
 // hold) is raised as TIniWriteError, never returned as false: the exception
-// is the one error channel.
+// is the one error channel. A value holding characters that code page 932
+// has no code for is written (with "?" for them) only when the user agrees
+// (cs_sjis_file.h); false when the user chose not to write it.
 bool Cs_IniWrite(const std::string& FileName, const std::string& Section, const std::string& Key, const std::string& Value);
 // what() is the whole message in Shift-JIS, ready for an error box:
 // "*E:設定ファイルに書き込めません。(" + file name + ")", a line break and

@@ -58,14 +58,17 @@ const char* const MsgCannotDelete = "\x82\xAA\x8D\xED\x8F\x9C\x82\xC5\x82\xAB\x8
 
 bool HasNul(const std::string& S) { return S.find('\0') != std::string::npos; }
 
-// The name exists and is not a directory (what the Windows "file exists" test says).
-bool FileExists(const std::string& Name)
+// The name (the file system's own) exists and is not a directory (what the
+// Windows "file exists" test says).
+bool NativeFileExists(const std::string& Native)
 {
-    if (Name.empty() || HasNul(Name)) return false;
+    if (Native.empty() || HasNul(Native)) return false;
     struct stat St;
-    if (::stat(Cs_NativeName(Name).c_str(), &St) != 0) return false;
+    if (::stat(Native.c_str(), &St) != 0) return false;
     return !S_ISDIR(St.st_mode);
 }
+
+bool FileExists(const std::string& Name) { return NativeFileExists(Cs_NativeName(Name)); }
 
 std::string FullNameForMessage(const std::string& Name)
 {
@@ -236,12 +239,13 @@ int Cs_FTOpen(TFS_Inf& F)
         std::fclose(F.Stream);
         F.Stream = nullptr;
     }
-    if (!FileExists(F.FileName)) {
+    const std::string Native = F.NativeName.empty() ? Cs_NativeName(F.FileName) : F.NativeName;
+    if (!NativeFileExists(Native)) {
         Cs_MessageBox(TMsgKind::Error, std::string(MsgFileMissing) + FullNameForMessage(F.FileName) + ")", mbYes);
         return -1;
     }
     // fopen takes no lock: other programs stay free to read and write the file.
-    std::FILE* Stream = std::fopen(Cs_NativeName(F.FileName).c_str(), "rbe");
+    std::FILE* Stream = std::fopen(Native.c_str(), "rbe");
     if (!Stream) return -1;
     struct stat St;
     if (::fstat(::fileno(Stream), &St) != 0 || S_ISDIR(St.st_mode)) {

@@ -25,6 +25,7 @@
 #include "common/cs_com6b.h"
 #include "common/cs_native.h"
 #include "common/cs_sjis.h"
+#include "common/cs_sjis_file.h"
 
 #include <cerrno>
 #include <cstdlib>
@@ -287,7 +288,20 @@ bool Cs_IniWrite(const std::string& FileName, const std::string& Section, const 
                  const std::string& Value)
 {
     try {
-        return WriteValue(FileName, Section, Key, Value);
+        // The file is code page 932: a character the code page has no code
+        // for is written as "?" only when the user agrees.
+        std::vector<char32_t> Missing;
+        const std::string FileSection = Cs_SjisToCp932(Section, Missing);
+        const std::string FileKey = Cs_SjisToCp932(Key, Missing);
+        const std::string FileValue = Cs_SjisToCp932(Value, Missing);
+        if (!Missing.empty()) {
+            std::vector<TUnconvertible> Lost;
+            for (char32_t Code : Missing) Lost.push_back({Code, 0});
+            const std::string Note =
+                Cs_Utf8ToSjisForMessage("設定 [") + Section + "] " + Key + Cs_Utf8ToSjisForMessage(" の値：\r\n");
+            if (!Cs_ConfirmUnconvertible(FileName, Lost, Note)) return false;
+        }
+        return WriteValue(FileName, FileSection, FileKey, FileValue);
     } catch (const TIniWriteError&) {
         throw;
     } catch (const std::exception& Error) {

@@ -1,7 +1,8 @@
 // File names and environment values at the system-call boundary.
 //
-// Inside the system every text is Shift-JIS, file names included (a name from
-// a file dialog is converted like any other text). Linux file names and
+// Inside the system every text is Shift-JIS, the file names it builds itself
+// included (a name from a file dialog goes to the system call in its own
+// form and never through Shift-JIS). Linux file names and
 // environment values are UTF-8 bytes. The common routines that touch the file
 // system (Cs_FTOpen, Cs_DeleteFile, Cs_IniRead, Cs_IniWrite, ...) convert a
 // name with Cs_NativeName just before the system call, and Cs_GetEnv and the

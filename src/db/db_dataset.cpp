@@ -2,6 +2,7 @@
 
 #include "common/cs_ascii.h"
 #include "common/cs_sjis.h"
+#include "db/db_messages.h"
 #include "db/sql_lexer.h"
 
 #include <cctype>
@@ -77,7 +78,7 @@ long long TField::AsInteger() const
         const double Real = std::strtod(Text.c_str(), &End);
         if (*End == '\0' && errno == 0 && std::isfinite(Real) && std::fabs(Real) < 9.2e18) return std::llround(Real);
     }
-    throw EFieldConversionError("'" + Text + "' is not a valid integer value");
+    throw EFieldConversionError(DbMessage::NotAnInteger(Text));
 }
 
 double TField::AsFloat() const
@@ -90,7 +91,7 @@ double TField::AsFloat() const
         const double Real = std::strtod(Text.c_str(), &End);
         if (*End == '\0' && errno == 0) return Real;
     }
-    throw EFieldConversionError("'" + Text + "' is not a valid floating point value");
+    throw EFieldConversionError(DbMessage::NotANumber(Text));
 }
 
 // ---- TCustomSQLDataSet ------------------------------------------------------------
@@ -122,7 +123,7 @@ void TCustomSQLDataSet::ConnectionGone()
 
 std::unique_ptr<TDbCursor> TCustomSQLDataSet::Prepare(bool OnReadSession)
 {
-    if (!Connection) throw EDatabaseError("The query has no connection.");
+    if (!Connection) throw EDatabaseError(DbMessage::NoConnection());
     TDbSession& Session = OnReadSession ? Connection->OpenReadSession() : Connection->OpenSession();
     OpenedSql = Cs_SjisToUtf8(StatementText());
     std::unique_ptr<TDbCursor> Prepared = Session.Prepare(OpenedSql);
@@ -136,7 +137,7 @@ void TCustomSQLDataSet::Open()
     std::unique_ptr<TDbCursor> Prepared = Prepare(UseReadSession);
     // A statement that returns no rows is refused before it runs: opening
     // must never change data.
-    if (!Prepared->ReturnsRows()) throw EDatabaseError("The statement returns no rows; it is not a query.");
+    if (!Prepared->ReturnsRows()) throw EDatabaseError(DbMessage::NotAQuery());
     Prepared->Execute();
     const bool HasRow = Prepared->Fetch();
     const int Count = Prepared->ColumnCount();
@@ -222,7 +223,7 @@ TField* TCustomSQLDataSet::FindField(const std::string& Name)
 TField& TCustomSQLDataSet::FieldByName(const std::string& Name)
 {
     TField* F = FindField(Name);
-    if (!F) throw EDatabaseError("Field '" + Cs_SjisToUtf8(Name) + "' not found");
+    if (!F) throw EDatabaseError(DbMessage::FieldNotFound(Cs_SjisToUtf8(Name)));
     return *F;
 }
 

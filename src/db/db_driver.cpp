@@ -1,6 +1,7 @@
 #include "db/db_driver.h"
 
 #include "common/cs_ascii.h"
+#include "db/db_messages.h"
 #include "db/db_values.h"
 
 #include <cassert>
@@ -52,7 +53,7 @@ void Db_UnregisterDriver(const std::string& Name)
 TDbDriver& Db_DriverForDatabase(const std::string& Database)
 {
     const TRegisteredDriver* Entry = Find(Database);
-    if (!Entry) throw EDatabaseError("No database driver serves the alias " + Database + ".");
+    if (!Entry) throw EDatabaseError(DbMessage::NoDriverForAlias(Database));
     return *Entry->Driver;
 }
 

@@ -344,8 +344,11 @@ std::vector<std::string> TFormMemo::WriteMemorySlots() const
     std::vector<std::string> Failed;
     for (int N = 1; N <= MemoSlotCount; ++N) {
         const std::string FileName = MemorySlotFileName(N);
+        // A slot the user chose not to write with "?" keeps its old file.
+        std::string Text;
+        if (!Cs_SjisFileContent(FileName, Slots.Slot(N), Text)) continue;
         std::string Error;
-        if (!SaveSlotFile(Cs_NativeName(FileName), Slots.Slot(N), Error)) Failed.push_back(FileName);
+        if (!SaveSlotFile(Cs_NativeName(FileName), Text, Error)) Failed.push_back(FileName);
     }
     return Failed;
 }
@@ -456,24 +459,13 @@ bool TFormMemo::IsFormFile(const QString& FileName) const
 
 bool TFormMemo::ConfirmLossyWrite(const QString& FileName, bool Inexact, const std::vector<TUnconvertible>& Lost)
 {
-    QString Text;
+    QString Note;
     if (Inexact)
-        Text += Utf8("ファイル \"%1\" は読み込んだとき正しく読めない部分がありました（%2）。"
-                     "書き込むとその部分の元のバイトは失われます。\r\n")
-                    .arg(FileName, LinesText(FileInexactLines));
-    if (!Lost.empty()) {
-        // The characters themselves cannot appear in a Shift-JIS message:
-        // they are named by their code and line.
-        constexpr size_t Shown = 8;
-        QStringList Names;
-        for (size_t I = 0; I < Lost.size() && I < Shown; ++I)
-            Names << Utf8("%1（%2行目）").arg(QString::fromStdString(CodePointName(Lost[I].Code))).arg(Lost[I].Line);
-        QString List = Names.join(Utf8("、"));
-        if (Lost.size() > Shown) List += Utf8("ほか%1文字").arg(Lost.size() - Shown);
-        Text += Utf8("次の文字は Shift-JIS にないため「?」に置き換わります：%1。\r\n").arg(List);
-    }
-    Text += Utf8("ファイル \"%1\" に書き込みますか？").arg(FileName);
-    return Cs_MessageBox(TMsgKind::Confirmation, Cs_QToSjis(Text), mbYes | mbNo) == mrYes;
+        Note = Utf8("ファイル \"%1\" は読み込んだとき正しく読めない部分がありました（%2）。"
+                    "書き込むとその部分の元のバイトは失われます。\r\n")
+                   .arg(FileName, LinesText(FileInexactLines));
+    return Cs_ConfirmUnconvertible(Cs_Utf8ToSjisForMessage(FileName.toStdString()), Lost,
+                                   Cs_Utf8ToSjisForMessage(Note.toStdString()));
 }
 
 bool TFormMemo::WriteTextFile(const QString& FileName, const std::vector<std::string>& Utf8Lines, bool EndsWithLineEnd)

@@ -39,7 +39,9 @@ public:
     std::vector<std::string> Lines() const;
     void SetLines(const std::vector<std::string>& Lines);
 
-    // Writes the ten slot files from the slots, empty slots as empty files.
+    // Writes the ten slot files from the slots, empty slots as empty files;
+    // a slot holding characters Shift-JIS has no code for is written (with
+    // "?") only when the user agrees, else its file stays as it was.
     // Returns the names (Shift-JIS) of the files that could not be written.
     std::vector<std::string> WriteMemorySlots() const;
     // The slot file of slot N (1 to 10) under BasePath.

@@ -16,8 +16,9 @@ TSjisTextMap::TSjisTextMap(const QString& PlainText)
     Sjis = Cs_QToSjis(Expanded);
 
     // Every character of the widget text became exactly one Shift-JIS
-    // character ("?" when the code page has no such character), and a line
-    // end became CR LF: walk both side by side.
+    // character (a double-byte code of the run when the code page has no
+    // code of its own for it), and a line end became CR LF: walk both side
+    // by side.
     const int Length = static_cast<int>(PlainText.size());
     const int Size = static_cast<int>(Sjis.size());
     WidgetToByte.assign(static_cast<size_t>(Length) + 1, Size);

@@ -3,12 +3,12 @@
 #include "common/cs_com6b.h"
 #include "common/cs_native.h"
 #include "common/cs_sjis.h"
+#include "common/cs_utf8.h"
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <memory>
-#include <set>
 #include <sys/stat.h>
 
 namespace {
@@ -35,46 +35,6 @@ bool ReadWholeFile(const std::string& FileName, std::string& Bytes, std::string&
         return false;
     }
     return true;
-}
-
-// Length of the valid UTF-8 sequence at P (Code: its code point), 0 when the
-// bytes there are no valid UTF-8 (overlong forms, surrogates and codes above
-// U+10FFFF included).
-size_t Utf8Sequence(const unsigned char* P, size_t Left, char32_t& Code)
-{
-    const unsigned char B = P[0];
-    size_t N;
-    char32_t Min;
-    if (B < 0x80) {
-        Code = B;
-        return 1;
-    }
-    if (B >= 0xC2 && B <= 0xDF) { N = 2; Code = B & 0x1F; Min = 0x80; }
-    else if (B >= 0xE0 && B <= 0xEF) { N = 3; Code = B & 0x0F; Min = 0x800; }
-    else if (B >= 0xF0 && B <= 0xF4) { N = 4; Code = B & 0x07; Min = 0x10000; }
-    else return 0;
-    if (N > Left) return 0;
-    for (size_t I = 1; I < N; ++I) {
-        if ((P[I] & 0xC0) != 0x80) return 0;
-        Code = (Code << 6) | (P[I] & 0x3F);
-    }
-    if (Code < Min || Code > 0x10FFFF || (Code >= 0xD800 && Code <= 0xDFFF)) return 0;
-    return N;
-}
-
-// Valid UTF-8 with at least one character outside ASCII.
-bool IsUtf8Text(const std::string& Bytes)
-{
-    bool NonAscii = false;
-    const auto* P = reinterpret_cast<const unsigned char*>(Bytes.data());
-    for (size_t I = 0; I < Bytes.size();) {
-        char32_t Code;
-        const size_t N = Utf8Sequence(P + I, Bytes.size() - I, Code);
-        if (N == 0) return false;
-        if (N > 1) NonAscii = true;
-        I += N;
-    }
-    return NonAscii;
 }
 
 // The first line end of Text, or the program's own when it has none.
@@ -146,11 +106,11 @@ bool ReadTextFile(const std::string& FileName, TTextFileContent& Content, std::s
     Content = TTextFileContent();
     TTextFileForm& Form = Content.Form;
     std::string Body = Bytes;
-    if (Body.compare(0, 3, Bom) == 0 && IsUtf8Text(Body)) {
+    if (Body.compare(0, 3, Bom) == 0 && Cs_IsUtf8Text(Body)) {
         Body.erase(0, 3);
         Form.Encoding = TTextEncoding::Utf8;
         Form.Bom = true;
-    } else if (IsUtf8Text(Body)) {
+    } else if (Cs_IsUtf8Text(Body)) {
         Form.Encoding = TTextEncoding::Utf8;
     }
     Form.LineEnd = FirstLineEnd(Body);
@@ -165,8 +125,9 @@ bool ReadTextFile(const std::string& FileName, TTextFileContent& Content, std::s
             Text += Lines[I];
             continue;
         }
-        const std::string Utf8 = Cs_SjisToUtf8(Lines[I]);
-        if (Cs_Utf8ToSjis(Utf8) != Lines[I]) Content.InexactLines.push_back(static_cast<int>(I) + 1);
+        const std::string Utf8 = Cs_Cp932ToUtf8(Lines[I]);
+        std::vector<char32_t> Missing;
+        if (Cs_Utf8ToCp932(Utf8, Missing) != Lines[I]) Content.InexactLines.push_back(static_cast<int>(I) + 1);
         Text += Utf8;
     }
     if (!Lines.empty() && Form.FinalLineEnd) Text += '\n';
@@ -178,35 +139,22 @@ std::string EncodeTextLines(const std::vector<std::string>& Utf8Lines, const TTe
 {
     Unconvertible.clear();
     std::string Text;
+    std::vector<size_t> LineStarts;
+    LineStarts.reserve(Utf8Lines.size());
     for (size_t I = 0; I < Utf8Lines.size(); ++I) {
+        LineStarts.push_back(Text.size());
         Text += Utf8Lines[I];
         if (I + 1 < Utf8Lines.size() || Form.FinalLineEnd) Text += Form.LineEnd;
     }
     if (Form.Encoding == TTextEncoding::Utf8) return Form.Bom ? Bom + Text : Text;
-    if (Cs_Utf8FitsSjis(Text)) return Cs_Utf8ToSjis(Text);
-
-    // Some characters do not fit: find which, each once, in order.
-    std::set<char32_t> Seen;
-    for (size_t L = 0; L < Utf8Lines.size(); ++L) {
-        const std::string& Line = Utf8Lines[L];
-        const auto* P = reinterpret_cast<const unsigned char*>(Line.data());
-        for (size_t I = 0; I < Line.size();) {
-            char32_t Code = 0xFFFD;
-            size_t N = Utf8Sequence(P + I, Line.size() - I, Code);
-            if (N == 0) N = 1;
-            if (N > 1 && !Seen.count(Code)) {
-                Seen.insert(Code);
-                if (!Cs_Utf8FitsSjis(Line.substr(I, N))) Unconvertible.push_back({Code, static_cast<int>(L) + 1});
-            }
-            I += N;
-        }
+    std::vector<char32_t> Missing;
+    std::vector<size_t> Offsets;
+    std::string Bytes = Cs_Utf8ToCp932(Text, Missing, &Offsets);
+    // Each character that did not fit is named once, with its first line.
+    size_t Line = 0;
+    for (size_t I = 0; I < Missing.size(); ++I) {
+        while (Line + 1 < LineStarts.size() && LineStarts[Line + 1] <= Offsets[I]) ++Line;
+        Unconvertible.push_back({Missing[I], static_cast<int>(Line) + 1});
     }
-    return Cs_Utf8ToSjis(Text);
-}
-
-std::string CodePointName(char32_t Code)
-{
-    char Buffer[16];
-    std::snprintf(Buffer, sizeof Buffer, "U+%04X", static_cast<unsigned>(Code));
-    return Buffer;
+    return Bytes;
 }

@@ -11,6 +11,8 @@
 // cannot hold, and reading reports what was not valid in the file.
 #pragma once
 
+#include "common/cs_sjis_file.h"
+
 #include <string>
 #include <vector>
 
@@ -61,18 +63,10 @@ struct TTextFileContent {
 // Shift-JIS. False with Error (Shift-JIS) when it cannot be read.
 bool ReadTextFile(const std::string& FileName, TTextFileContent& Content, std::string& Error);
 
-// A character that the encoding of a form cannot hold.
-struct TUnconvertible {
-    char32_t Code;  // Unicode code point
-    int Line;       // 1-based line of its first occurrence
-};
-
 // The bytes of Utf8Lines written in Form: each line followed by the line end,
 // the last one only with Form.FinalLineEnd; no lines give an empty file.
-// Characters Shift-JIS cannot hold become "?"; each one is listed once, in
-// order of first occurrence, in Unconvertible.
+// Written as Shift-JIS, a look-alike becomes the code page's code for it and
+// a character the code page has no code for becomes "?"; each of those is
+// listed once, in order of first occurrence, in Unconvertible.
 std::string EncodeTextLines(const std::vector<std::string>& Utf8Lines, const TTextFileForm& Form,
                             std::vector<TUnconvertible>& Unconvertible);
-
-// "U+20AC" for a code point.
-std::string CodePointName(char32_t Code);

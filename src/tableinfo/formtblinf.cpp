@@ -5,6 +5,8 @@
 #include "common/cs_date.h"
 #include "common/cs_native.h"
 #include "common/cs_sjis.h"
+#include "common/cs_sjis_file.h"
+#include "common/cs_utf8.h"
 #include "common/ui/cs_qtext.h"
 #include "common/ui/cs_screen.h"
 #include "common/ui/cs_ui.h"
@@ -20,6 +22,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QFile>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -33,6 +36,7 @@
 #include <QStatusBar>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cstdio>
 
 TFormTblInf* FormTblInf = nullptr;
@@ -78,13 +82,16 @@ std::string NowMinutes()
     return Text;
 }
 
-// All lines of a text file through the common file routines; false when it
-// could not be opened (Cs_FTOpen has said why).
-bool ReadFileLines(const std::string& FilePath, std::vector<std::string>& Lines)
+// All lines of a text file through the common file routines, as Shift-JIS
+// texts; false when it could not be opened (Cs_FTOpen has said why). The
+// file keeps its name of the file system. A UTF-8 file, told as the SQL
+// editor tells it, is converted; a Shift-JIS file is taken as it is.
+bool ReadFileLines(const QString& FileName, std::vector<std::string>& Lines)
 {
     TFS_Inf File;
     File.RecLen = 0;
-    File.FileName = FilePath;
+    File.NativeName = QFile::encodeName(FileName).toStdString();
+    File.FileName = Cs_Utf8ToSjisForMessage(FileName.toStdString());
     File.HeaderLen = 0;
     if (Cs_FTOpen(File) != 0) {
         Cs_FTClose(File);
@@ -92,6 +99,12 @@ bool ReadFileLines(const std::string& FilePath, std::vector<std::string>& Lines)
     }
     while (Cs_FTRead(File) == 0) Lines.push_back(File.Data);
     Cs_FTClose(File);
+
+    std::string Whole;
+    for (const std::string& Line : Lines) Whole += Line + '\n';
+    if (!Cs_IsUtf8Text(Whole)) return true;
+    if (!Lines.empty() && Lines.front().compare(0, 3, "\xEF\xBB\xBF") == 0) Lines.front().erase(0, 3);
+    for (std::string& Line : Lines) Line = Cs_Utf8ToSjis(Line);
     return true;
 }
 
@@ -198,6 +211,11 @@ void TFormTblInf::BuildControls()
     ComboGrid1->setHorizontalHeaderLabels(HeaderTexts);
     ComboGrid1->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
     ComboGrid1->horizontalHeader()->show();
+    // A header is never cut off: a column is at least as wide as its header
+    // text needs in the font the screen has.
+    for (int Col = 0; Col < gcCount; ++Col)
+        ComboGrid1->setColumnWidth(Col, std::max(ComboGrid1->columnWidth(Col),
+                                                 ComboGrid1->horizontalHeader()->sectionSizeHint(Col)));
     ComboGrid1->setRowHidden(0, true);
     Upper->addWidget(ComboGrid1, 1);
 
@@ -428,10 +446,10 @@ void TFormTblInf::Open2Click()
     Request.FileName = QStringLiteral("*.sql");
     if (!Cs_Ui().ExecuteOpenDialog(this, Request)) return;
     SetFileCaption(Request.FileName);
-    ReadSqlDefinition(Cs_QToSjis(Request.FileName));
+    ReadSqlDefinition(Request.FileName);
 }
 
-void TFormTblInf::ReadSqlDefinition(const std::string& FilePath)
+void TFormTblInf::ReadSqlDefinition(const QString& FilePath)
 {
     Cs_ShowStatus(Sjis(ReadingStatus), StatusBar1);
     std::vector<std::string> Lines;
@@ -479,10 +497,10 @@ void TFormTblInf::N3Click()
     Request.FileName = QStringLiteral("*.prm");
     if (!Cs_Ui().ExecuteOpenDialog(this, Request)) return;
     SetFileCaption(Request.FileName);
-    ReadConvParam(Cs_QToSjis(Request.FileName));
+    ReadConvParam(Request.FileName);
 }
 
-void TFormTblInf::ReadConvParam(const std::string& FilePath)
+void TFormTblInf::ReadConvParam(const QString& FilePath)
 {
     Cs_ShowStatus(Sjis(ReadingStatus), StatusBar1);
     std::vector<std::string> Lines;
@@ -539,10 +557,13 @@ bool TFormTblInf::WriteCreateTableScript(const QString& FileName)
     std::string Content;
     for (const std::string& Line : CreateTableScriptLines(TableName(), TableComment(), GridRows(), NowMinutes()))
         Content += Line + "\r\n";
+    const std::string Shown = Cs_Utf8ToSjisForMessage(FileName.toStdString());
+    std::string Bytes;
+    if (!Cs_SjisFileContent(Shown, Content, Bytes)) return false;
     // The new file replaces the old one whole, or the old one stays.
     std::string Reason;
-    if (!Cs_ReplaceFile(FileName.toStdString(), Content, Reason)) {
-        Cs_MessageBox(TMsgKind::Error, Sjis("*E:書込ファイル") + Cs_QToSjis(FileName) + Sjis("が作成できません"), mbYes);
+    if (!Cs_ReplaceFile(QFile::encodeName(FileName).toStdString(), Bytes, Reason)) {
+        Cs_MessageBox(TMsgKind::Error, Sjis("*E:書込ファイル") + Shown + Sjis("が作成できません"), mbYes);
         return false;
     }
     return true;

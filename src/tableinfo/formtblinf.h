@@ -97,12 +97,14 @@ public:
     // "CODE,SEQ DESC"; empty when the table has no index or cannot be opened).
     // Works while the screen is hidden and never reports anything.
     std::string LoadIndexInfo(const std::string& TableName);
-    // Takes the comments of a CREATE TABLE script (FilePath Shift-JIS).
-    void ReadSqlDefinition(const std::string& FilePath);
-    // Takes the comments of a table conversion parameter file (Shift-JIS path).
-    void ReadConvParam(const std::string& FilePath);
+    // Takes the comments of a CREATE TABLE script. FilePath is a path of the
+    // file system; the file may be Shift-JIS or UTF-8.
+    void ReadSqlDefinition(const QString& FilePath);
+    // Takes the comments of a table conversion parameter file (as above).
+    void ReadConvParam(const QString& FilePath);
     // Writes the CREATE TABLE script to the file (a path of the file system);
-    // false after the error message.
+    // false when the user chose not to write characters the file cannot
+    // hold, or after the error message.
     bool WriteCreateTableScript(const QString& FileName);
 
     // The grid as Shift-JIS rows (row 0 the headers) and back (data rows).

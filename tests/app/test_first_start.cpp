@@ -110,3 +110,17 @@ TEST_F(TFirstStartTest, TheProgramThenStartsConnected)
     EXPECT_TRUE(Ui.Messages.empty()) << (Ui.Messages.empty() ? "" : MessagesUtf8()[0]);
     EXPECT_TRUE(MainControl<TMCCBoxEx>("MCCBoxExTblNames")->Items().contains(QString::fromUtf8("URIAGE,売上")));
 }
+
+TEST_F(TFirstStartTest, APathBeyondShiftJisIsShownNotRememberedWithQuestionMarks)
+{
+    const std::string Demo = Root + "/donn\xC3\xA9" "es/d\xC3\xA9mo.db";
+    setenv("TBLMNT_DEMO_DB", Demo.c_str(), 1);
+    const TFirstStartResult Result = App_PrepareFirstStart(TPasswordCost::Minimal);
+    ASSERT_TRUE(Result.Created) << Result.Message;
+    EXPECT_FALSE(Result.Failed);
+    EXPECT_TRUE(fs::is_regular_file(Demo));
+    EXPECT_NE(Result.Message.find("sqlite:" + Demo), std::string::npos) << Result.Message;
+    EXPECT_FALSE(fs::exists(SettingsFile("USER.ini")));
+    // The next start sees the demo and leaves it alone.
+    EXPECT_FALSE(App_PrepareFirstStart(TPasswordCost::Minimal).Created);
+}

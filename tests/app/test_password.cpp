@@ -4,9 +4,11 @@
 #include "common/cs_sjis.h"
 #include "test_tempdir.h"
 
+#include <cstring>
 #include <fstream>
 #include <functional>
 #include <gtest/gtest.h>
+#include <sodium.h>
 #include <sys/stat.h>
 #include <thread>
 
@@ -40,6 +42,47 @@ TEST(Password, ProtectAndUnprotect)
     TUnprotectResult R = App_UnprotectPassword(Stored, Key);
     EXPECT_FALSE(R.Error) << R.Reason;
     EXPECT_EQ(R.Password, "tiger");
+}
+
+namespace {
+// The password inside a protected value, opened with the key file's bytes.
+std::string OpenBox(const std::string& Stored, size_t MarkerLength, const std::string& KeyFile)
+{
+    std::ifstream In(KeyFile, std::ios::binary);
+    const std::string Key{std::istreambuf_iterator<char>(In), std::istreambuf_iterator<char>()};
+    const std::string Payload = Stored.substr(MarkerLength);
+    std::vector<unsigned char> Box(Payload.size());
+    size_t BoxLen = 0;
+    if (sodium_base642bin(Box.data(), Box.size(), Payload.data(), Payload.size(), nullptr, &BoxLen, nullptr,
+                          sodium_base64_VARIANT_ORIGINAL) != 0 || Key.size() != crypto_secretbox_KEYBYTES)
+        return "<damaged>";
+    std::string Plain(BoxLen - crypto_secretbox_NONCEBYTES - crypto_secretbox_MACBYTES, '\0');
+    if (crypto_secretbox_open_easy(reinterpret_cast<unsigned char*>(Plain.data()), Box.data() + crypto_secretbox_NONCEBYTES,
+                                   BoxLen - crypto_secretbox_NONCEBYTES, Box.data(),
+                                   reinterpret_cast<const unsigned char*>(Key.data())) != 0)
+        return "<refused>";
+    return Plain;
+}
+} // namespace
+
+TEST(Password, APasswordBeyondTheCodePageIsKeptAsUtf8ForTheNextRun)
+{
+    TTempDir T;
+    const std::string Key = T / "cfg/tblmnt/pass.key";
+    // Code page characters only: the Shift-JIS form older versions read.
+    const std::string Plain = App_ProtectPassword(Cs_Utf8ToSjis("表tiger"), Key);
+    EXPECT_EQ(Plain.rfind(PasswordMarker, 0), 0u);
+    EXPECT_EQ(OpenBox(Plain, std::strlen(PasswordMarker), Key), Cs_Utf8ToSjis("表tiger"));
+    // Beyond the code page (a look-alike too): UTF-8, which means the same in any run.
+    const std::string Typed = "pässwörd〜😀";
+    const std::string Stored = App_ProtectPassword(Cs_Utf8ToSjis(Typed), Key);
+    EXPECT_EQ(Stored.rfind(PasswordMarkerUtf8, 0), 0u);
+    EXPECT_TRUE(App_IsProtectedPassword(Stored));
+    EXPECT_TRUE(IsIniSafe(Stored)) << Stored;
+    EXPECT_EQ(OpenBox(Stored, std::strlen(PasswordMarkerUtf8), Key), Typed);
+    const TUnprotectResult R = App_UnprotectPassword(Stored, Key);
+    EXPECT_FALSE(R.Error) << R.Reason;
+    EXPECT_EQ(Cs_SjisToUtf8(R.Password), Typed);
 }
 
 TEST(Password, KeyFileIsPrivate)

@@ -1,5 +1,6 @@
 // Cs_IniRead / Cs_IniWrite.
 #include "common/cs_com6b.h"
+#include "common/cs_message.h"
 #include "common/cs_native.h"
 #include "common/cs_sjis.h"
 #include "test_tempdir.h"
@@ -253,4 +254,31 @@ TEST(IniWrite, ReadOnlyFolderThrows)
     }));
     ::chmod(F.c_str(), 0644);
     EXPECT_EQ(TTempDir::Read(F), "[A]\r\nK=1\r\n");
+}
+
+TEST(IniWrite, CharactersTheFileCannotHoldAreWrittenOnlyWhenTheUserAgrees)
+{
+    TTempDir T;
+    const std::string F = T.Write("USER.ini", "[ALIAS]\r\nUSER=scott\r\n");
+    {
+        TMessageRecorder Recorder(mrNo);
+        EXPECT_FALSE(Cs_IniWrite(F, "ALIAS", "USER", Sjis("josé😀")));
+        ASSERT_EQ(Recorder.Messages.size(), 1u);
+        EXPECT_EQ(Cs_SjisToUtf8(Recorder.Messages[0].Text),
+                  "設定 [ALIAS] USER の値：\r\n次の文字は Shift-JIS にないため「?」に置き換わります：U+00E9「é」、U+1F600「😀」。\r\n"
+                  "ファイル \"" + F + "\" に書き込みますか？");
+        EXPECT_EQ(Cs_IniRead(F, "ALIAS", "USER", ""), "scott");
+    }
+    {
+        TMessageRecorder Recorder(mrYes);
+        EXPECT_TRUE(Cs_IniWrite(F, "ALIAS", "USER", Sjis("josé😀")));
+        EXPECT_EQ(Cs_IniRead(F, "ALIAS", "USER", ""), "jos??");
+    }
+    {
+        // A look-alike is written as the code page's code, without a question.
+        TMessageRecorder Recorder(mrNo);
+        EXPECT_TRUE(Cs_IniWrite(F, "DB", "T1", Sjis("A〜B")));
+        EXPECT_TRUE(Recorder.Messages.empty());
+        EXPECT_EQ(Cs_IniRead(F, "DB", "T1", ""), "A\x81\x60" "B");
+    }
 }

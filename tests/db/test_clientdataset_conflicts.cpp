@@ -157,7 +157,7 @@ TEST_F(ClientDataSetTest, RefusedRowsAreReportedWithTheEnginesTextWhileTheOthers
     Grid.Post();
     ASSERT_EQ(Failures.size(), 3u);
     EXPECT_TRUE(Has(Failures[0], "書き込めませんでした"));
-    EXPECT_TRUE(Has(Failures[0], "locked by another process"));
+    EXPECT_TRUE(Has(Failures[0], "他のプロセスがロックしています"));
     EXPECT_TRUE(Reconciled.empty());
     EXPECT_EQ(Grid.ChangeCount(), 3);
     ASSERT_EQ(Other.Exec("ROLLBACK"), SQLITE_OK);
@@ -356,9 +356,9 @@ TEST_P(WholeFailure, IsReportedAndTheChangeIsKept)
 
 INSTANTIATE_TEST_SUITE_P(Causes, WholeFailure,
                          ::testing::Values(TFailureCase{"ConnectionLost", "ORA-03113"},
-                                           TFailureCase{"LockedLongerThanTheWait", "gave up after waiting 100 ms"},
+                                           TFailureCase{"LockedLongerThanTheWait", "100 ミリ秒待ちましたが解けません"},
                                            TFailureCase{"StaleSnapshotOnTheMainSession",
-                                                        "changed the database file after this session began reading it"}),
+                                                        "このセッションが読み始めた後に他のプロセスがデータベースファイルを変更した"}),
                          [](const auto& Info) { return std::string(Info.param.Name); });
 
 } // namespace

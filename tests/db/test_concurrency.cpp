@@ -55,7 +55,7 @@ TEST_F(SharedFile, AWriteLockedElsewhereFailsAfterTheWaitWithAClearMessage)
     EXPECT_FALSE(Cs_QueryExecDbEx(Query, "INSERT INTO T VALUES (3)"));
     ASSERT_EQ(Messages.Messages.size(), 1u);
     const std::string Text = Cs_SjisToUtf8(Messages.Messages[0].Text);
-    EXPECT_EQ(Text.rfind("*E:Cs_QueryExecDbExでエラー発生\r\nThe database file is locked by another process; gave up after waiting 150 ms", 0), 0u)
+    EXPECT_EQ(Text.rfind("*E:Cs_QueryExecDbExでエラー発生\r\nデータベースファイルは他のプロセスがロックしています。150 ミリ秒待ちましたが解けません", 0), 0u)
         << Text;
 
     // While the other side writes, reading still works (write-ahead log).
@@ -78,7 +78,7 @@ TEST_F(SharedFile, ATransactionWaitsForTheLockAndFailsClearly)
         Module->SQLConnection1.StartTransaction(Desc);
         FAIL() << "the transaction started although another process holds the write lock";
     } catch (const EDatabaseError& E) {
-        EXPECT_NE(std::string(E.what()).find("locked by another process"), std::string::npos) << E.what();
+        EXPECT_NE(std::string(E.what()).find("他のプロセスがロックしています"), std::string::npos) << E.what();
     }
     EXPECT_FALSE(Module->SQLConnection1.InTransaction());
     Other.Exec("ROLLBACK");

@@ -72,7 +72,7 @@ TEST_F(ConnectionModule, MissingFileFailsClearlyAndCreatesNothing)
     ASSERT_EQ(Messages.Messages.size(), 3u);
     const std::string Text = Cs_SjisToUtf8(Messages.Messages[0].Text);
     EXPECT_EQ(Text.rfind(ConnectPrefix, 0), 0u) << Text;
-    EXPECT_NE(Text.find(Folder.File("nothing.db") + " does not exist"), std::string::npos) << Text;
+    EXPECT_NE(Text.find("データベースファイル " + Folder.File("nothing.db") + " がありません"), std::string::npos) << Text;
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(Folder.Path), std::filesystem::directory_iterator()), 1);
 }
 
@@ -91,8 +91,8 @@ TEST_F(ConnectionModule, FilesThatAreNoTblMntDatabaseAreRefused)
     EXPECT_FALSE(Module->DbExConnect("sqlite:" + Text, "scott", "tiger"));
     EXPECT_FALSE(Module->DbExConnect("sqlite:" + Plain, "scott", "tiger"));
     ASSERT_EQ(Messages.Messages.size(), 2u);
-    EXPECT_NE(Cs_SjisToUtf8(Messages.Messages[0].Text).find("is not a database file"), std::string::npos);
-    EXPECT_NE(Cs_SjisToUtf8(Messages.Messages[1].Text).find("is not a TblMnt database"), std::string::npos);
+    EXPECT_NE(Cs_SjisToUtf8(Messages.Messages[0].Text).find(" はデータベースファイルではありません"), std::string::npos);
+    EXPECT_NE(Cs_SjisToUtf8(Messages.Messages[1].Text).find(" は TblMnt のデータベースではありません"), std::string::npos);
 }
 
 TEST_F(ConnectionModule, OracleAliasWithoutClientLibraryFailsInTheCommonForm)
@@ -111,7 +111,7 @@ TEST_F(ConnectionModule, OracleAliasWithoutClientLibraryFailsInTheCommonForm)
     EXPECT_EQ(Text.rfind(ConnectPrefix, 0), 0u);
     // With a client the connection gets as far as the client's own refusal
     // (no such alias, no listener, ...).
-    const std::string Expected = Installed ? ConnectPrefix + "ORA-" : "The Oracle client library libclntsh.so could not be loaded (";
+    const std::string Expected = Installed ? ConnectPrefix + "ORA-" : "Oracle クライアントのライブラリ libclntsh.so を読み込めないため (";
     EXPECT_NE(Text.find(Expected), std::string::npos) << Text;
     if (!Installed) {
         EXPECT_NE(Text.find("LD_LIBRARY_PATH"), std::string::npos) << Text;  // says how to mend it

@@ -271,7 +271,7 @@ TEST(OracleLoader, ALibraryThatCannotBeLoadedIsNamedWithTheLoadersReason)
     std::ofstream(Folder.File("broken/lib/libclntsh.so")) << "not a shared object";
     const auto [Status, Text] = ConnectInOwnProcess(Folder, {{"ORACLE_HOME", Folder.File("broken")}, {"LD_LIBRARY_PATH", ""}});
     EXPECT_EQ(Status, 1) << Text;
-    EXPECT_NE(Text.find(Folder.File("broken/lib/libclntsh.so") + " was found but could not be loaded"), std::string::npos) << Text;
+    EXPECT_NE(Text.find(Folder.File("broken/lib/libclntsh.so") + " はありますが読み込めません"), std::string::npos) << Text;
 }
 
 TEST_F(OracleClient, TheLibraryStaysLoadedOnceItWasLoaded)

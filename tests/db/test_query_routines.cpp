@@ -122,7 +122,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         TRefusal{"ExecOnMissingTable", false, "INSERT INTO NOPE VALUES (1)", "ORA-00942: table or view does not exist (no such table: NOPE)"},
         TRefusal{"ExecConstraint", false, "INSERT INTO T VALUES (1, 'dup', 0)", "ORA-00001: unique constraint (SCOTT.SYS_C_T_1) violated (UNIQUE constraint failed: T.N)"},
-        TRefusal{"OpenOfADelete", true, "DELETE FROM T", "The statement returns no rows; it is not a query."},
+        TRefusal{"OpenOfADelete", true, "DELETE FROM T", "この文は行を返さないため、問合せとして開けません。"},
         TRefusal{"TwoStatements", false, "DELETE FROM T WHERE N = 1; DELETE FROM T", "ORA-00933: SQL command not properly ended"},
         TRefusal{"UnboundPlaceholder", false, "DELETE FROM T WHERE N = :1", "ORA-01008: not all variables bound"},
         TRefusal{"QuestionMarkPlaceholder", false, "DELETE FROM T WHERE N = ?", "ORA-00911: invalid character"},
@@ -174,6 +174,19 @@ TEST_F(QueryRoutines, ValuesReadAsNumbers)
     EXPECT_EQ(Query.FieldByName("S").AsInteger(), 7);
     EXPECT_THROW(Query.FieldByName("NAME").AsInteger(), EFieldConversionError);
     EXPECT_THROW(Query.FieldByName("NO_SUCH_FIELD"), EDatabaseError);
+    // The layer's own words are Japanese.
+    try {
+        Query.FieldByName("NO_SUCH_FIELD");
+        ADD_FAILURE() << "no error";
+    } catch (const EDatabaseError& Error) {
+        EXPECT_STREQ(Error.what(), "列 'NO_SUCH_FIELD' がありません。");
+    }
+    try {
+        Query.FieldByName("NAME").AsFloat();
+        ADD_FAILURE() << "no error";
+    } catch (const EFieldConversionError& Error) {
+        EXPECT_TRUE(std::string_view(Error.what()).ends_with("' は数値ではありません。")) << Error.what();
+    }
     EXPECT_EQ(Query.FindField("NO_SUCH_FIELD"), nullptr);
 }
 
@@ -230,7 +243,7 @@ TEST_F(QueryRoutines, DataSetsOutliveTheirConnectionSafely)
     TMessageRecorder Messages;
     EXPECT_FALSE(Cs_QueryOpenDbEx(DataSet, "SELECT * FROM T"));
     ASSERT_EQ(Messages.Messages.size(), 1u);
-    EXPECT_EQ(Messages.Messages[0].Text, Sjis(OpenPrefix + "The query has no connection."));
+    EXPECT_EQ(Messages.Messages[0].Text, Sjis(OpenPrefix + "問合せにデータベースの接続がありません。"));
 }
 
 } // namespace

@@ -110,7 +110,7 @@ TEST_P(BusyMessages, SayWhatHappened)
     } catch (const EDatabaseError& E) {
         const std::string Text = E.what();
         EXPECT_NE(Text.find(GetParam().Expected), std::string::npos) << Text;
-        EXPECT_EQ(Text.find("gave up after waiting"), std::string::npos) << Text;
+        EXPECT_EQ(Text.find("ミリ秒待ちましたが解けません"), std::string::npos) << Text;
     }
     EXPECT_FALSE(Connection().InTransaction());
     Other.Exec("ROLLBACK");
@@ -119,9 +119,9 @@ TEST_P(BusyMessages, SayWhatHappened)
 INSTANTIATE_TEST_SUITE_P(
     Cases, BusyMessages,
     ::testing::Values(TBusyCase{"CommittedElsewhere", "INSERT INTO T VALUES (500, 'other')",
-                                "changed the database file after this session began reading it"},
+                                "このセッションが読み始めた後に他のプロセスがデータベースファイルを変更した"},
                       TBusyCase{"LockedElsewhere", "BEGIN IMMEDIATE",
-                                "could not wait for the lock because it is still reading"}),
+                                "まだファイルを読んでいるため、ロックを待てません"}),
     [](const auto& Info) { return std::string(Info.param.Name); });
 
 TEST_F(ReadSession, TheReadSessionOnlyReads)

@@ -296,7 +296,7 @@ TEST_F(FormMemoTest, CharactersShiftJisCannotHoldAreNamedBeforeAnythingIsWritten
     F.CheckBoxAlias->setChecked(false);
     F.EditFID->setText(QStringLiteral("out.sql"));
     const std::string Question =
-        "次の文字は Shift-JIS にないため「?」に置き換わります：U+20AC（1行目）、U+1F600（2行目）。\r\n"
+        "次の文字は Shift-JIS にないため「?」に置き換わります：U+20AC「€」（1行目）、U+1F600「😀」（2行目）。\r\n"
         "ファイル \"out.sql\" に書き込みますか？";
     Recorder->MessageAnswers = {mrNo};
     F.ButtonSqlOverwrite->click();
@@ -569,6 +569,28 @@ TEST_F(FormMemoTest, WritingTheSlotsWritesTenFilesAndReportsFailures)
     const std::vector<std::string> Failed = F.WriteMemorySlots();
     ASSERT_EQ(Failed.size(), 10u);
     EXPECT_EQ(Failed[9], (Base / "ENV" / "Memo10.ini").string());
+}
+
+TEST_F(FormMemoTest, ASlotWithCharactersShiftJisCannotHoldIsWrittenOnlyWhenTheUserAgrees)
+{
+    TFormMemo& F = Make();
+    SetText(QString::fromUtf8("SELECT 'plain'"));
+    F.ButtonMemorize->click();
+    ASSERT_TRUE(F.WriteMemorySlots().empty());
+    SetText(QString::fromUtf8("WHERE NOTE = 'café 10〜20'"));
+    F.ButtonMemorize->click();
+    const fs::path Slot1 = Base / "ENV" / "Memo1.ini";
+
+    Recorder->MessageAnswers = {mrNo};
+    EXPECT_TRUE(F.WriteMemorySlots().empty());
+    ASSERT_EQ(Recorder->Messages.size(), 1u);
+    EXPECT_NE(Cs_SjisToUtf8(Recorder->Messages[0].Text).find("U+00E9「é」（1行目）"), std::string::npos);
+    EXPECT_EQ(FileBytes(Slot1), "SELECT 'plain'\r\n");   // the old slot file stays
+    EXPECT_EQ(FileBytes(Base / "ENV" / "Memo2.ini"), "SELECT 'plain'\r\n");
+
+    Recorder->MessageAnswers = {mrYes};
+    EXPECT_TRUE(F.WriteMemorySlots().empty());
+    EXPECT_EQ(FileBytes(Slot1), "WHERE NOTE = 'caf? 10\x81\x60" "20'\r\n");
 }
 
 } // namespace

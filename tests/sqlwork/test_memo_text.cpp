@@ -268,9 +268,9 @@ TEST(TextFiles, ProgramFormIsShiftJisCrLfAndNamesWhatItCannotHold)
     const std::string Bytes = EncodeTextLines({"a\xE2\x82\xAC", "\xF0\x9F\x98\x80\xE2\x82\xAC\xED\x95\x9C表"}, TTextFileForm(), Lost);
     EXPECT_EQ(Bytes, "a?\r\n???" + Sjis("表") + "\r\n");
     ASSERT_EQ(Lost.size(), 3u);
-    EXPECT_EQ(CodePointName(Lost[0].Code) + "/" + std::to_string(Lost[0].Line), "U+20AC/1");
-    EXPECT_EQ(CodePointName(Lost[1].Code) + "/" + std::to_string(Lost[1].Line), "U+1F600/2");
-    EXPECT_EQ(CodePointName(Lost[2].Code) + "/" + std::to_string(Lost[2].Line), "U+D55C/2");
+    EXPECT_EQ(Cs_CodePointName(Lost[0].Code) + "/" + std::to_string(Lost[0].Line), "U+20AC/1");
+    EXPECT_EQ(Cs_CodePointName(Lost[1].Code) + "/" + std::to_string(Lost[1].Line), "U+1F600/2");
+    EXPECT_EQ(Cs_CodePointName(Lost[2].Code) + "/" + std::to_string(Lost[2].Line), "U+D55C/2");
     EXPECT_EQ(EncodeTextLines({}, TTextFileForm(), Lost), "");
 }
 

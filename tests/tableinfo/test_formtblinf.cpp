@@ -14,6 +14,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -116,6 +117,10 @@ TEST_F(TFormTblInfTest, ShowsTheColumnsOfTheMainWindowsTable)
     for (int Col = 0; Col < gcCount; ++Col) Headers << Cell(Col, 0);
     EXPECT_EQ(Headers, (QStringList{Q(" No"), Q("項  目  名"), Q("型"), Q("サイズ"), Q("文字表示位置"), Q(" Index"),
                                     Q("表示幅"), Q("コ　メ　ン　ト"), Q("桁数"), Q("小数")}));
+    // No header is cut off ("文字表示位置" is wider than its column was made).
+    const QHeaderView* Header = Form->ComboGrid1->horizontalHeader();
+    for (int Col = 0; Col < gcCount; ++Col)
+        EXPECT_GT(Form->ComboGrid1->columnWidth(Col), Header->fontMetrics().horizontalAdvance(Headers[Col])) << Col;
 
     const struct {
         int Row;
@@ -290,18 +295,18 @@ TEST_F(TFormTblInfTest, ScriptErrors)
     const QStringList Comments = Column(gcComment);
     const std::string NotFound = "*E:指定されたファイルには CREATE TABLE 文がありません。\r\n　　SQL文を確認して下さい。";
 
-    Form->ReadSqlDefinition(Sjis(WriteFile("plain.sql", "-- just a remark\r\nSELECT 1 FROM DUAL\r\n")));
+    Form->ReadSqlDefinition(QString::fromStdString(WriteFile("plain.sql", "-- just a remark\r\nSELECT 1 FROM DUAL\r\n")));
     ASSERT_EQ(Messages(), std::vector<std::string>{NotFound});
     EXPECT_EQ(Ui.Messages[0].Buttons, mbYes);
     EXPECT_EQ(Form->Edit_TableComment->text(), Q("JUST A REMARK"));
 
     Ui.Messages.clear();
     const std::string Missing = Folder.File("missing.sql");
-    Form->ReadSqlDefinition(Missing);
+    Form->ReadSqlDefinition(QString::fromStdString(Missing));
     EXPECT_EQ(Messages(), (std::vector<std::string>{"*E:ファイルが存在しません。(Cs_FTOpen:" + Missing + ")", NotFound}));
 
     Ui.Messages.clear();
-    Form->ReadSqlDefinition(Sjis(WriteFile("other.sql", "CREATE TABLE SCOTT.HOKA(\n  SHOHIN_CD VARCHAR2(1), -- X\n")));
+    Form->ReadSqlDefinition(QString::fromStdString(WriteFile("other.sql", "CREATE TABLE SCOTT.HOKA(\n  SHOHIN_CD VARCHAR2(1), -- X\n")));
     EXPECT_EQ(Messages(), std::vector<std::string>{"*E:指定されたファイル(HOKA)に対応するテーブルが存在しません。\r\n"
                                                    "　　予めテーブルを作成してから実行して下さい。"});
     EXPECT_EQ(Column(gcComment), Comments);
@@ -314,7 +319,7 @@ TEST_F(TFormTblInfTest, ConversionParameterFile)
     ShowFor("TOKUISAKI");
     const QStringList Comments = Column(gcComment);
     const std::string Missing = Folder.File("missing.prm");
-    Form->ReadConvParam(Missing);
+    Form->ReadConvParam(QString::fromStdString(Missing));
     EXPECT_EQ(Messages(), std::vector<std::string>{"*E:ファイルが存在しません。(Cs_FTOpen:" + Missing + ")"});
     EXPECT_EQ(Column(gcComment), Comments);
     EXPECT_EQ(Form->Edit_TableComment->text(), Q("得意先マスタ"));

@@ -71,7 +71,7 @@ TEST_F(TTableInfoWiringTest, AScriptSelectsItsTableInTheMainWindow)
 {
     const std::string Script = Root + "/uriage.sql";
     std::ofstream(Script, std::ios::binary) << Cs_Utf8ToSjis("-- 売上(改)\r\nCREATE TABLE URIAGE (\r\n  BIKO VARCHAR2(100), -- 摘要\r\n");
-    FormTblInf->ReadSqlDefinition(Script);
+    FormTblInf->ReadSqlDefinition(QString::fromStdString(Script));
     const int Index = MainControl<TMCCBoxEx>("MCCBoxExTblNames")->ItemIndex();
     ASSERT_GE(Index, 0);
     EXPECT_TRUE(MainControl<TMCCBoxEx>("MCCBoxExTblNames")->Item(Index).startsWith(Q("URIAGE,")));

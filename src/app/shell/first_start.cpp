@@ -48,6 +48,15 @@ TFirstStartResult App_PrepareFirstStart(TPasswordCost Cost)
     try {
         fs::create_directories(fs::path(DemoDb).parent_path(), Ec);
         Db_CreateDemoDatabase(DemoDb, User, Password, DbDemoDefaultRows, Cost);
+        // The settings file is code page 932 and nobody is here to be asked
+        // about a path it cannot hold: the demo is made, its alias shown.
+        if (!Cs_Utf8FitsSjis("sqlite:" + DemoDb) || !Cs_Utf8FitsSjis(User)) {
+            Result.Created = true;
+            Result.Message = "tblmnt: first start: created the demo database " + DemoDb + " (user " + User
+                             + "); its name holds characters a Shift-JIS settings file cannot hold, so connect"
+                               " with the alias sqlite:" + DemoDb + " yourself";
+            return Result;
+        }
         App_RememberLogin(Cs_Utf8ToSjis("sqlite:" + DemoDb), Cs_Utf8ToSjis(User), Cs_Utf8ToSjis(Password));
     } catch (const EDatabaseError& Error) {
         Result.Failed = true;

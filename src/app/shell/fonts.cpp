@@ -4,6 +4,7 @@
 #include <QFont>
 #include <QFontDatabase>
 #include <QLibraryInfo>
+#include <QLocale>
 #include <QStringList>
 #include <QTranslator>
 
@@ -45,5 +46,8 @@ bool InstallQtJapaneseTranslations()
         return false;
     }
     QCoreApplication::installTranslator(Translator);
+    // Qt's own texts that come with the locale (the kinds of files in a file
+    // dialog) in Japanese too.
+    QLocale::setDefault(QLocale(QLocale::Japanese, QLocale::Japan));
     return true;
 }

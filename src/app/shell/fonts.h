@@ -10,6 +10,8 @@ void InstallJapaneseFontSubstitutes();
 
 // Loads Qt's Japanese translations (qtbase_ja from Qt's translations folder)
 // into the application, so the standard dialogs and buttons speak Japanese
-// like the rest of the program, whatever the user's locale. False when they
-// are not installed (Debian: qt6-translations-l10n); the texts stay English.
+// like the rest of the program, whatever the user's locale, and makes
+// Japanese Qt's default locale (the file kinds a file dialog names). False
+// when they are not installed (Debian: qt6-translations-l10n); the texts stay
+// English.
 bool InstallQtJapaneseTranslations();

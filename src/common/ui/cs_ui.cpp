@@ -1,6 +1,7 @@
 #include "common/ui/cs_ui.h"
 
 #include "common/cs_sjis.h"
+#include "common/ui/cs_filelist_texts.h"
 #include "common/ui/cs_qtext.h"
 
 #include <QApplication>
@@ -69,6 +70,8 @@ QWidget* DialogParent(QWidget* Parent) { return Parent ? Parent : QApplication::
 bool RunFileDialog(QWidget* Parent, TFileDialogRequest& Request, QFileDialog::AcceptMode Mode)
 {
     QFileDialog Dialog(DialogParent(Parent), Request.Title, StartPath(Request), Request.Filter);
+    Dialog.setOption(QFileDialog::DontUseNativeDialog);
+    Dialog.setProxyModel(new TJapaneseFileListModel(&Dialog));
     Dialog.setAcceptMode(Mode);
     Dialog.setFileMode(Mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
     if (!Request.DefaultExt.isEmpty()) {

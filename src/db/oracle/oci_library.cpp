@@ -1,6 +1,7 @@
 #include "db/oracle/oci_library.h"
 
 #include "db/db_error.h"
+#include "db/db_messages.h"
 
 #include <cstdlib>
 #include <dlfcn.h>
@@ -57,17 +58,9 @@ std::string MissingMessage(const std::vector<std::string>& Problems)
 {
     const char* Home = std::getenv("ORACLE_HOME");
     const char* LoaderPath = std::getenv("LD_LIBRARY_PATH");
-    std::string Why = std::string("not found on the loader's path (LD_LIBRARY_PATH: ")
-                    + (LoaderPath && *LoaderPath ? LoaderPath : "not set") + ") nor in $ORACLE_HOME/lib (ORACLE_HOME: "
-                    + (Home && *Home ? Home : "not set") + ")";
+    std::string Why = DbMessage::OracleLibraryNotFound(LoaderPath ? LoaderPath : "", Home ? Home : "");
     for (const std::string& P : Problems) Why += "; " + P;
-    return "The Oracle client library libclntsh.so could not be loaded (" + Why
-         + "), so no Oracle database can be reached. Install the Oracle Instant Client (the Basic or Basic Light"
-           " package, and the libaio package it needs) and make the library findable: add its folder to"
-           " LD_LIBRARY_PATH or to the loader's configuration (ldconfig), or set ORACLE_HOME to an Oracle client"
-           " installation whose lib folder holds it. Net service names are read from tnsnames.ora in the folder"
-           " named by TNS_ADMIN (or in $ORACLE_HOME/network/admin); an Easy Connect text host:port/service needs no"
-           " name file. The embedded database is reached with an alias of the form sqlite:PATH.";
+    return DbMessage::OracleLibraryMissing(Why);
 }
 
 std::mutex Guard;
@@ -108,7 +101,7 @@ std::shared_ptr<TOciLibrary> Oci_LoadLibrary()
             // "No such file" for a bare name only means it is not on the
             // loader's path; anything else is a real failure.
             if (InFolder || Reason.find("No such file") == std::string::npos)
-                Problems.push_back(Candidate + " was found but could not be loaded: " + Reason);
+                Problems.push_back(DbMessage::OracleLibraryNotLoadable(Candidate, Reason));
             continue;
         }
         auto Lib = std::make_shared<TOciLibrary>();
@@ -119,7 +112,7 @@ std::shared_ptr<TOciLibrary> Oci_LoadLibrary()
         if (!Missing.empty()) {
             std::string List;
             for (const std::string& M : Missing) List += (List.empty() ? "" : ", ") + M;
-            Problems.push_back(Candidate + " lacks " + List + ", so it is older than client release 11.1");
+            Problems.push_back(DbMessage::OracleLibraryTooOld(Candidate, List));
             dlclose(Handle);
             continue;
         }

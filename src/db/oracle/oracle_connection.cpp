@@ -1,6 +1,7 @@
 #include "db/oracle/oracle_connection.h"
 
 #include "db/db_error.h"
+#include "db/db_messages.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -60,8 +61,7 @@ std::shared_ptr<TOciEnvironment> TOciEnvironment::Create(std::shared_ptr<TOciLib
                                                  CHARSET_AL32UTF8, CHARSET_AL32UTF8);
     if (Rc != SUCCESS && Rc != SUCCESS_WITH_INFO) {
         std::string Why = DiagnosticText(*Made->Library, Made->Handle, HTYPE_ENV);
-        throw EDatabaseError("The Oracle client could not create its environment with the AL32UTF8 character set ("
-                             + (Why.empty() ? "status " + std::to_string(Rc) : Why) + ").");
+        throw EDatabaseError(DbMessage::OracleEnvironmentFailed(Why.empty() ? DbMessage::OracleEnvironmentStatus(Rc) : Why));
     }
     return Made;
 }
@@ -91,8 +91,7 @@ TOciConnection::TOciConnection(std::shared_ptr<TOciEnvironment> Environment_, co
         if (L.HandleAlloc(Env(), reinterpret_cast<void**>(Target), Type, 0, nullptr) != SUCCESS) {
             const std::string Why = DiagnosticText(L, Env(), HTYPE_ENV);
             Release();
-            throw EDatabaseError("The Oracle client could not allocate a handle"
-                                 + (Why.empty() ? std::string(".") : " (" + Why + ")."));
+            throw EDatabaseError(DbMessage::OracleHandleFailed(Why));
         }
     };
     Alloc(&ErrorHandle, HTYPE_ERROR);
@@ -213,13 +212,13 @@ std::string TOciConnection::ErrorText(sword Rc, int* Code) const
     if (Rc == ERROR || Rc == SUCCESS_WITH_INFO) {
         std::string Text = DiagnosticText(Lib(), ErrorHandle, HTYPE_ERROR, Code);
         if (!Text.empty()) return Text;
-        return "The Oracle client reported an error without a text.";
+        return DbMessage::OracleErrorWithoutText();
     }
-    if (Rc == INVALID_HANDLE) return "The Oracle client refused a handle as invalid (OCI_INVALID_HANDLE).";
-    if (Rc == NO_DATA) return "The Oracle client found no data where data was expected (OCI_NO_DATA).";
-    if (Rc == NEED_DATA) return "The Oracle client asked for data at run time (OCI_NEED_DATA).";
-    if (Rc == STILL_EXECUTING) return "The Oracle client is still executing (OCI_STILL_EXECUTING).";
-    return "The Oracle client returned the unexpected status " + std::to_string(Rc) + ".";
+    if (Rc == INVALID_HANDLE) return DbMessage::OracleInvalidHandle();
+    if (Rc == NO_DATA) return DbMessage::OracleNoData();
+    if (Rc == NEED_DATA) return DbMessage::OracleNeedData();
+    if (Rc == STILL_EXECUTING) return DbMessage::OracleStillExecuting();
+    return DbMessage::OracleUnexpectedStatus(Rc);
 }
 
 TDbWarning TOciConnection::WarningOf(int* Code) const

@@ -1,5 +1,6 @@
 #include "db/oracle/oracle_cursor.h"
 
+#include "db/db_messages.h"
 #include "db/db_values.h"
 #include "db/oracle/oracle_compile.h"
 #include "db/oracle/oracle_origins.h"
@@ -557,7 +558,7 @@ void TOracleCursor::ReadColumn(TColumn& C, ub4 Row)
     switch (C.Read) {
     case TRead::Number: {
         std::optional<std::string> Text = Ora_VarnumToText(Data, C.ElementSize);
-        if (!Text) throw EDatabaseError("The Oracle client delivered a number that cannot be read (column " + C.Desc.Name + ").");
+        if (!Text) throw EDatabaseError(DbMessage::OracleNumberUnreadable(C.Desc.Name));
         C.Text = std::move(*Text);
         C.View = C.Text;
         break;

@@ -16,6 +16,7 @@
 // gives none), and the grid sees the session's own settings, temporary
 // tables and package state.
 #include "db/db_driver.h"
+#include "db/db_messages.h"
 #include "db/oracle/oracle_cursor.h"
 #include "db/oracle/oracle_driver.h"
 #include "db/oracle/oracle_origins.h"
@@ -86,7 +87,7 @@ public:
     void StartTransaction() override
     {
         Connection->RequireAlive();
-        if (Connection->InTransaction) throw EDatabaseError("a transaction is already active");
+        if (Connection->InTransaction) throw EDatabaseError(DbMessage::TransactionActive());
         // Oracle begins a transaction with its first change, read committed.
         Connection->InTransaction = true;
     }
@@ -199,10 +200,10 @@ ub4 Setting(const TConnectionParams& Params, const char* Name, const char* Varia
     unsigned long long Number = 0;
     for (char C : Text) {
         if (C < '0' || C > '9' || Number > 0xFFFFFFFFull / 10)
-            throw EDatabaseError("The setting " + From + "=" + Text + " is no whole number of 0 or more.");
+            throw EDatabaseError(DbMessage::SettingNotWholeNumber(From + "=" + Text));
         Number = Number * 10 + static_cast<unsigned>(C - '0');
     }
-    if (Number > 0xFFFFFFFFull) throw EDatabaseError("The setting " + From + "=" + Text + " is too large.");
+    if (Number > 0xFFFFFFFFull) throw EDatabaseError(DbMessage::SettingTooLarge(From + "=" + Text));
     return static_cast<ub4>(Number);
 }
 

@@ -1,6 +1,7 @@
 #include "db/sqlite/sqlite_errors.h"
 
 #include "db/db_error.h"
+#include "db/db_messages.h"
 #include "db/sqlite/sqlite_oracle_errors.h"
 
 #include <algorithm>
@@ -61,21 +62,9 @@ void Sqlite_Raise(sqlite3* Db, int Rc, sqlite3_stmt* Stmt, std::string_view Sql)
 
     const TGaveUp GaveUp = LastGaveUp;
     LastGaveUp = {};
-    static constexpr const char* NotDone = " The statement was not carried out; try again.";
-    if (Rc == SQLITE_BUSY_SNAPSHOT)
-        throw EDatabaseError("Another process changed the database file after this session began reading it, so this"
-                             " session cannot write on the older state it still reads (" + Text
-                             + "). The statement was not carried out; close the open results and try again.");
-    if (Rc == SQLITE_BUSY_RECOVERY)
-        throw EDatabaseError("The database file is being recovered after another process stopped while writing it ("
-                             + Text + ")." + NotDone);
-    if (GaveUp.Db == Db && Db)
-        throw EDatabaseError("The database file is locked by another process; gave up after waiting "
-                             + std::to_string(GaveUp.TimeoutMs) + " ms (" + Text + ")." + NotDone);
-    if (StillReading(Db))
-        throw EDatabaseError("The database file is locked by another process, and this session could not wait for the"
-                             " lock because it is still reading the file (" + Text
-                             + "). The statement was not carried out; close the open results and try again.");
-    throw EDatabaseError("The database file is locked by another process; the engine refused at once without waiting ("
-                         + Text + ")." + NotDone);
+    if (Rc == SQLITE_BUSY_SNAPSHOT) throw EDatabaseError(DbMessage::ChangedSinceReading(Text));
+    if (Rc == SQLITE_BUSY_RECOVERY) throw EDatabaseError(DbMessage::BeingRecovered(Text));
+    if (GaveUp.Db == Db && Db) throw EDatabaseError(DbMessage::LockedGaveUp(GaveUp.TimeoutMs, Text));
+    if (StillReading(Db)) throw EDatabaseError(DbMessage::LockedWhileReading(Text));
+    throw EDatabaseError(DbMessage::LockedRefused(Text));
 }

@@ -2,6 +2,7 @@
 
 #include "common/cs_ascii.h"
 #include "db/db_error.h"
+#include "db/db_messages.h"
 #include "db/sqlite/sqlite_catalog.h"
 #include "db/sqlite/sqlite_errors.h"
 #include "db/sqlite/sqlite_functions.h"
@@ -15,7 +16,7 @@ namespace {
 void EnsureSodium()
 {
     static const bool Ready = sodium_init() >= 0;
-    if (!Ready) throw EDatabaseError("the password library (libsodium) could not be initialised");
+    if (!Ready) throw EDatabaseError(DbMessage::PasswordLibraryFailed());
 }
 
 } // namespace
@@ -33,7 +34,7 @@ std::string Sqlite_HashPassword(const std::string& Password, TPasswordCost Cost)
     const size_t Mem = Cost == TPasswordCost::Interactive ? crypto_pwhash_MEMLIMIT_INTERACTIVE : crypto_pwhash_MEMLIMIT_MIN;
     char Hash[crypto_pwhash_STRBYTES];
     if (crypto_pwhash_str(Hash, Password.data(), Password.size(), Ops, Mem) != 0)
-        throw EDatabaseError("the password could not be hashed (out of memory)");
+        throw EDatabaseError(DbMessage::PasswordNotHashed());
     return Hash;
 }
 
@@ -62,16 +63,15 @@ std::string Sqlite_CheckLogin(sqlite3* Db, const std::string& Path, const std::s
     // missing owner table is told apart from other failures.
     TSqliteStatement Read(Db, Prepared);
     if (Rc == SQLITE_NOTADB)
-        throw EDatabaseError("The file " + Path + " is not a database file.");
+        throw EDatabaseError(DbMessage::NotADatabaseFile(Path));
     if (Rc != SQLITE_OK) {
         // Only a missing owner table means "some other database"; anything
         // else (a lock, a damaged file) is reported as the engine says it.
         const std::string Why = sqlite3_errmsg(Db);
         if (Why.rfind("no such table", 0) != 0) Sqlite_Raise(Db, Rc);
-        throw EDatabaseError("The file " + Path + " is not a TblMnt database (it has no owner record); create one with"
-                             " tblmnt --create-database PATH --user NAME.");
+        throw EDatabaseError(DbMessage::NoOwnerRecord(Path));
     }
-    if (!Read.Step()) throw EDatabaseError("The file " + Path + " is not a TblMnt database (its owner record is empty).");
+    if (!Read.Step()) throw EDatabaseError(DbMessage::EmptyOwnerRecord(Path));
     const std::string Owner = Read.Text(0);
     const char* StoredHash = Read.IsNull(1) ? nullptr : reinterpret_cast<const char*>(sqlite3_column_text(Read.Get(), 1));
     // The hash is checked whatever the user name, so that the time taken does

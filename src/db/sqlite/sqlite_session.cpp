@@ -1,6 +1,7 @@
 #include "db/sqlite/sqlite_session.h"
 
 #include "common/cs_ascii.h"
+#include "db/db_messages.h"
 #include "db/db_values.h"
 #include "db/sql_lexer.h"
 #include "db/sqlite/sqlite_catalog.h"
@@ -53,7 +54,7 @@ std::unique_ptr<TSqliteFile> OpenFile(const std::string& Path, int BusyTimeoutMs
                                    SQLITE_OPEN_READWRITE | SQLITE_OPEN_EXRESCODE | SQLITE_OPEN_NOMUTEX, nullptr);
     if (Rc != SQLITE_OK) {
         const std::string Why = File->Db ? sqlite3_errmsg(File->Db) : sqlite3_errstr(Rc);
-        throw EDatabaseError("The database file " + Path + " could not be opened: " + Why);
+        throw EDatabaseError(DbMessage::DatabaseFileNotOpened(Path, Why));
     }
     Sqlite_WaitWhenBusy(File->Db, File->Wait, BusyTimeoutMs);
     return File;
@@ -412,8 +413,8 @@ public:
 
     void StartTransaction() override
     {
-        if (Reader) throw EDatabaseError("A read session takes no transactions; changes are made on the main session.");
-        if (InTransaction()) throw EDatabaseError("a transaction is already active");
+        if (Reader) throw EDatabaseError(DbMessage::ReadSessionTakesNoTransactions());
+        if (InTransaction()) throw EDatabaseError(DbMessage::TransactionActive());
         // IMMEDIATE takes the write lock at once: a transaction that will
         // write never fails halfway because another process wrote first.
         Sqlite_Exec(Db, "BEGIN IMMEDIATE");
@@ -553,7 +554,7 @@ int BusyTimeoutOf(const TConnectionParams& Params)
     char* End = nullptr;
     const long Value = std::strtol(Text.c_str(), &End, 10);
     if (End == Text.c_str() || *End != '\0' || Value < 0 || Value > 600000)
-        throw EDatabaseError("BusyTimeout must be a number of milliseconds between 0 and 600000: " + Text);
+        throw EDatabaseError(DbMessage::BadBusyTimeout(Text));
     return static_cast<int>(Value);
 }
 
@@ -580,12 +581,11 @@ public:
     {
         const std::string Path = Sqlite_PathOfAlias(Params.Value("Database"));
         const int BusyTimeoutMs = BusyTimeoutOf(Params);
-        if (Path.empty()) throw EDatabaseError("The alias names no database file; write it as sqlite:PATH.");
+        if (Path.empty()) throw EDatabaseError(DbMessage::AliasWithoutFile());
         struct stat Info {};
         if (stat(Path.c_str(), &Info) != 0)
-            throw EDatabaseError("The database file " + Path + " does not exist. Create it with"
-                                 " tblmnt --create-database PATH --user NAME, or check the alias.");
-        if (S_ISDIR(Info.st_mode)) throw EDatabaseError("The database file " + Path + " is a folder, not a database file.");
+            throw EDatabaseError(DbMessage::DatabaseFileMissing(Path));
+        if (S_ISDIR(Info.st_mode)) throw EDatabaseError(DbMessage::DatabaseFileIsFolder(Path));
 
         std::unique_ptr<TSqliteFile> File = OpenFile(Path, BusyTimeoutMs);
         const std::string Owner = Sqlite_CheckLogin(File->Db, Path, Params.Value("User_Name"), Params.Value("Password"));

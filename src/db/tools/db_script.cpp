@@ -2,6 +2,7 @@
 
 #include "common/cs_ascii.h"
 #include "common/cs_sjis.h"
+#include "common/cs_utf8.h"
 #include "db/sql_lexer.h"
 
 #include <array>
@@ -272,46 +273,6 @@ private:
     bool UnitKnown = false, IsUnit = false;
 };
 
-// ---- Encoding -------------------------------------------------------------------------------------
-
-bool ValidUtf8(std::string_view S)
-{
-    size_t I = 0;
-    while (I < S.size()) {
-        const unsigned char C = static_cast<unsigned char>(S[I]);
-        size_t Length = 0;
-        unsigned Min = 0, Code = 0;
-        if (C < 0x80) {
-            ++I;
-            continue;
-        }
-        if (C >= 0xC2 && C <= 0xDF) {
-            Length = 2;
-            Min = 0x80;
-            Code = C & 0x1F;
-        } else if (C >= 0xE0 && C <= 0xEF) {
-            Length = 3;
-            Min = 0x800;
-            Code = C & 0x0F;
-        } else if (C >= 0xF0 && C <= 0xF4) {
-            Length = 4;
-            Min = 0x10000;
-            Code = C & 0x07;
-        } else {
-            return false;
-        }
-        if (I + Length > S.size()) return false;
-        for (size_t K = 1; K < Length; ++K) {
-            const unsigned char Next = static_cast<unsigned char>(S[I + K]);
-            if ((Next & 0xC0) != 0x80) return false;
-            Code = (Code << 6) | (Next & 0x3F);
-        }
-        if (Code < Min || Code > 0x10FFFF || (Code >= 0xD800 && Code <= 0xDFFF)) return false;
-        I += Length;
-    }
-    return true;
-}
-
 // ---- Running -------------------------------------------------------------------------------------
 
 bool IsDdl(std::string_view Statement)
@@ -521,8 +482,9 @@ std::vector<TScriptItem> Db_ReadScript(std::string_view Text)
 std::string Db_ScriptToUtf8(std::string_view Bytes, bool& ShiftJis)
 {
     if (Bytes.substr(0, 3) == "\xEF\xBB\xBF") Bytes.remove_prefix(3);
-    ShiftJis = !ValidUtf8(Bytes);
-    return ShiftJis ? Cs_SjisToUtf8(std::string(Bytes)) : std::string(Bytes);
+    // Told from Shift-JIS as the SQL editor tells its files.
+    ShiftJis = !Cs_IsAscii(Bytes) && !Cs_IsUtf8Text(Bytes);
+    return ShiftJis ? Cs_Cp932ToUtf8(std::string(Bytes)) : std::string(Bytes);
 }
 
 TScriptRun Db_RunScripts(TDbSession& Session, const std::vector<std::string>& Files, std::ostream& Output, std::ostream& Errors)

@@ -1,12 +1,17 @@
 #include "common/ui/cs_ui.h"
 
 #include "common/cs_sjis.h"
+#include "common/ui/cs_filelist_texts.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileSystemModel>
+#include <QLibraryInfo>
+#include <QRegularExpression>
+#include <QTranslator>
 #include <QMessageBox>
 #include <QTemporaryDir>
 #include <QTest>
@@ -209,6 +214,40 @@ TEST(QtUiService, SaveDialogReturnsThePathWithTheDefaultExtension)
     ASSERT_TRUE(Service.ExecuteSaveDialog(nullptr, Request));
     EXPECT_EQ(QDir::cleanPath(Request.FileName), QDir::cleanPath(Dir.filePath("memo.sql")));
     EXPECT_EQ(Filter, QStringLiteral("SQLファイル (*.sql)"));
+}
+
+TEST(QtUiService, TheFileListSpeaksJapaneseWhateverTheLocale)
+{
+    QTranslator Japanese;
+    if (!Japanese.load(QStringLiteral("qtbase_ja"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        GTEST_SKIP() << "Qt's Japanese translations are not installed";
+    QCoreApplication::installTranslator(&Japanese);
+    QTemporaryDir Dir;
+    ASSERT_TRUE(Dir.isValid());
+    QDir(Dir.path()).mkdir(QStringLiteral("sub"));
+    QFile File(Dir.filePath(QStringLiteral("a.sql")));
+    ASSERT_TRUE(File.open(QIODevice::WriteOnly));
+    File.write(QByteArray(84, 'x'));
+    File.close();
+
+    QFileSystemModel Files;
+    const QModelIndex Root = Files.setRootPath(Dir.path());
+    for (int Wait = 0; Wait < 100 && Files.rowCount(Root) < 2; ++Wait) QTest::qWait(20);
+    ASSERT_EQ(Files.rowCount(Root), 2);
+    TJapaneseFileListModel List;
+    List.setSourceModel(&Files);
+    const QModelIndex ListRoot = List.mapFromSource(Root);
+    const QModelIndex FileRow = List.mapFromSource(Files.index(Dir.filePath(QStringLiteral("a.sql"))));
+    const QModelIndex FolderRow = List.mapFromSource(Files.index(Dir.filePath(QStringLiteral("sub"))));
+    ASSERT_TRUE(ListRoot.isValid() && FileRow.isValid() && FolderRow.isValid());
+    EXPECT_EQ(FileRow.siblingAtColumn(1).data().toString(), QString::fromUtf8("84 バイト"));
+    EXPECT_EQ(FolderRow.siblingAtColumn(2).data().toString(), QString::fromUtf8("フォルダ"));
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\d{4}/\\d{2}/\\d{2} \\d{2}:\\d{2}$"))
+                    .match(FileRow.siblingAtColumn(3).data().toString())
+                    .hasMatch())
+        << FileRow.siblingAtColumn(3).data().toString().toStdString();
+    EXPECT_EQ(FileRow.siblingAtColumn(0).data().toString(), QStringLiteral("a.sql"));
+    QCoreApplication::removeTranslator(&Japanese);
 }
 
 } // namespace
