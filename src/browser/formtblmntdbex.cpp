@@ -763,11 +763,8 @@ void TFormTblMntDbEx::CloseClientDataSet()
 
 void TFormTblMntDbEx::NarrowWideFields()
 {
-    // The data set's fields too, for whatever reads the result's fields there.
-    for (int I = 0; I < SQLDataSet1.FieldCount(); ++I) {
-        TField& Field = SQLDataSet1.Fields(I);
-        Field.SetDisplayWidth(NarrowedDisplayWidth(Field.DisplayWidth()));
-    }
+    // The result's fields are ClientDataSet1's alone: it took them from
+    // SQLDataSet1 when it opened.
     if (!ClientDataSet1.Active()) return;
     for (int I = 0; I < ClientDataSet1.FieldCount(); ++I) {
         TClientField& Field = ClientDataSet1.Fields(I);

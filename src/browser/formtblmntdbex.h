@@ -180,7 +180,8 @@ private:
     // The grid, its navigator and the model between them and ClientDataSet1.
     void BuildDataGrid(QWidget* Parent);
     // Opens ClientDataSet1 on the result SQLDataSet1 has just opened (its
-    // CommandText is the statement) with PacketRecords rows per request
+    // CommandText is the statement; ClientDataSet1 takes the result, and
+    // SQLDataSet1 is closed then) with PacketRecords rows per request
     // (BrowserPacketRecords, or BrowserAllRecords for all at once) and the
     // ReadOnly flag, and shows it in DBGrid1. True when a result is open.
     bool OpenClientDataSet(int PacketRecords, bool ReadOnly);
