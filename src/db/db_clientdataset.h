@@ -67,11 +67,12 @@
 // After every Post of a change and every Delete, the change log is applied
 // at once (ApplyUpdates; the database side is TChangeApplier, db_applier.h,
 // on the connection the rows were read from): one read-committed
-// transaction on the main session, one INSERT, UPDATE or DELETE per changed row on the table the
-// SELECT reads (each changed or deleted row located by the values all its
-// columns had when it was read, see db_resolver.h), then commit. Written
-// rows are read again by their key, inside the transaction, so that what is
-// shown is what the table holds (defaults, the engine's number forms).
+// transaction on the main session, one INSERT, UPDATE or DELETE per changed
+// row on the table the SELECT reads (each changed or deleted row located by
+// the values all its columns had when it was read, see db_resolver.h), then
+// commit. Written rows are read again by their key, inside the
+// transaction, so that what is shown is what the table holds (defaults, the
+// engine's number forms).
 //
 // A row the database refuses, or whose statement changes no row or more
 // than one row (another user changed or deleted it), is not written: the
