@@ -748,14 +748,10 @@ TApplyResult TClientDataSet::ApplyUpdates()
 {
     TApplyResult Result;
     if (!Active()) return Result;
-    std::vector<uint32_t> Pending;
     std::vector<TChangeApplier::TChange> Writes;
     for (const auto& [Id, C] : Changes)
-        if (!C.Held) {
-            Pending.push_back(Id);
-            Writes.push_back(ToWrite(C));
-        }
-    if (Pending.empty()) return Result;
+        if (!C.Held) Writes.push_back(ToWrite(C));
+    if (Writes.empty()) return Result;
 
     std::vector<TChangeApplier::TOutcome> Done;
     try {
@@ -767,19 +763,22 @@ TApplyResult TClientDataSet::ApplyUpdates()
         else throw EDatabaseError(Result.Message);
         return Result;
     }
-    assert(Done.size() == Pending.size());
+    assert(Done.size() == Writes.size());
 
+    // The outcomes come in the log's order of the changes that were not held.
     std::vector<uint32_t> RefusedIds;
-    for (size_t K = 0; K < Done.size(); ++K) {
-        const uint32_t Id = Pending[K];
-        TChangeApplier::TOutcome& D = Done[K];
-        TChange& C = ChangeOf(Id);
+    auto It = Changes.begin();
+    for (TChangeApplier::TOutcome& D : Done) {
+        while (It != Changes.end() && It->second.Held) ++It;
+        assert(It != Changes.end());
+        const uint32_t Id = It->first;
+        TChange& C = It->second;
         if (D.Written) {
             ++Result.Applied;
             const bool Deleted = C.Kind == TUpdateStatus::usDeleted;
             const int Row = Deleted ? -1 : RowOfChange(Id);
             assert(Deleted || Row >= 0);   // only a deleted change leaves its row
-            Changes.erase(Id);
+            It = Changes.erase(It);
             if (Row >= 0) {
                 Rows[static_cast<size_t>(Row)] = TRowSlot::Of(Arena.Store(D.NewOriginal));
                 if (Observer) Observer->RowChanged(Row);
@@ -799,6 +798,7 @@ TApplyResult TClientDataSet::ApplyUpdates()
             C.RowHint = At;
             InsertRow(At, TRowSlot::OfChange(Id), false);
         }
+        ++It;
     }
     std::vector<TReconcileError> Reports;
     for (uint32_t Id : RefusedIds) {
