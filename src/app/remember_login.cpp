@@ -6,6 +6,7 @@
 #include "common/cs_globals.h"
 #include "common/cs_sjis.h"
 
+#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -19,12 +20,33 @@ void App_RememberLogin(const std::string& Alias, const std::string& User, const 
     Cs_IniWrite(App_SettingsFile("\\ENV\\BC.ini"), "ALIAS", "ALIAS", Alias);
 }
 
-bool App_HandleRememberLogin(int argc, char** argv, int& ExitCode)
+namespace {
+
+// --user is the database tools' option too; the reader takes the first
+// declaration of a name.
+constexpr std::array<TCommandLineOption, 2> Options{{
+    {"--remember-login", true, true},
+    {"--user", true},
+}};
+
+int UsageError()
 {
-    if (argc < 2 || std::strcmp(argv[1], "--remember-login") != 0) return false;
-    if (argc != 5 || std::strcmp(argv[3], "--user") != 0) {
-        std::fprintf(stderr, "usage: tblmnt --remember-login ALIAS --user NAME   (password in TBLMNT_PASSWORD)\n");
-        ExitCode = 2;
+    std::fprintf(stderr, "usage: tblmnt --remember-login ALIAS --user NAME   (password in TBLMNT_PASSWORD)\n");
+    return 2;
+}
+
+} // namespace
+
+std::span<const TCommandLineOption> App_RememberLoginOptions() { return Options; }
+
+bool App_RunRememberLogin(const TCommandLine& CommandLine, int& ExitCode)
+{
+    const std::string* Alias = CommandLine.Value("--remember-login");
+    if (!Alias) return false;
+    const std::string* User = CommandLine.Value("--user");
+    if (CommandLine.CommandCount() != 1 || !User || Alias->empty() || !CommandLine.Arguments.empty()
+        || CommandLine.Options.size() != 2) {
+        ExitCode = UsageError();
         return true;
     }
     const char* Password = std::getenv("TBLMNT_PASSWORD");
@@ -40,7 +62,7 @@ bool App_HandleRememberLogin(int argc, char** argv, int& ExitCode)
         return true;
     }
     try {
-        App_RememberLogin(Cs_Utf8ToSjis(argv[2]), Cs_Utf8ToSjis(argv[4]), Cs_Utf8ToSjis(Password));
+        App_RememberLogin(Cs_Utf8ToSjis(*Alias), Cs_Utf8ToSjis(*User), Cs_Utf8ToSjis(Password));
     } catch (const TIniWriteError& Error) {
         std::fprintf(stderr, "tblmnt: cannot remember the login:\n%s\n", Cs_SjisToUtf8(Error.what()).c_str());
         ExitCode = 1;
@@ -50,7 +72,7 @@ bool App_HandleRememberLogin(int argc, char** argv, int& ExitCode)
         ExitCode = 1;
         return true;
     }
-    std::printf("tblmnt: login for %s remembered in %s\n", argv[2], Cs_SjisToUtf8(BasePath).c_str());
+    std::printf("tblmnt: login for %s remembered in %s\n", Alias->c_str(), Cs_SjisToUtf8(BasePath).c_str());
     ExitCode = 0;
     return true;
 }

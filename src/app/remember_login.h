@@ -7,10 +7,17 @@
 // becomes the main window's remembered alias too.
 #pragma once
 
+#include "common/cs_command_line.h"
+
+#include <span>
 #include <string>
 
-// True when argv held the option; ExitCode is then the exit status.
-bool App_HandleRememberLogin(int argc, char** argv, int& ExitCode);
+// The options of --remember-login, for the program's option table.
+std::span<const TCommandLineOption> App_RememberLoginOptions();
+
+// True when the command line names --remember-login, after carrying it out;
+// ExitCode is then the exit status.
+bool App_RunRememberLogin(const TCommandLine& CommandLine, int& ExitCode);
 
 // Stores the login under the current BasePath (texts Shift-JIS). Throws a
 // std::exception when a settings file cannot be written.

@@ -1,5 +1,7 @@
 #include "db/db_applier.h"
 
+#include "common/cs_ascii.h"
+#include "common/cs_sjis.h"
 #include "db/db_rowstore.h"
 
 #include <cassert>
@@ -26,10 +28,18 @@ void Run(TDbSession& Session, const char* Sql) { Session.Prepare(Sql)->Execute()
 const char* const RowNotFound = "他のユーザーがこの行を変更または削除したため、読み込んだときの値の行が見つかりません。"
                                 "この変更は書き込んでいません (再読込で今の行を表示できます)。";
 
+// The connection's database and user, as compared for the kept changes. A
+// user name is the same in any case, as the databases take it.
+std::string DatabaseOf(const TSQLConnection& Connection)
+{
+    return Connection.Params.Value("Database") + '\n' + Cs_AsciiUpper(Connection.Params.Value("User_Name"));
+}
+
 } // namespace
 
 TChangeApplier::TChangeApplier(TSQLConnection* Connection_, std::string_view Select, std::vector<TFieldDesc> Fields_)
-    : Connection(Connection_), Fields(std::move(Fields_)), Target(Db_EditTargetOf(Select, Fields))
+    : Connection(Connection_), Fields(std::move(Fields_)), Target(Db_EditTargetOf(Select, Fields)),
+      ReadFrom(Connection ? DatabaseOf(*Connection) : std::string())
 {
     // An editable target names one table column per field.
     assert(!Target.Editable || (Target.Columns.size() == Fields.size() && Target.Locates.size() == Fields.size()));
@@ -38,6 +48,12 @@ TChangeApplier::TChangeApplier(TSQLConnection* Connection_, std::string_view Sel
 TDbSession& TChangeApplier::Begin()
 {
     if (!Connection) throw EDatabaseError("データセットに接続がありません。");
+    // The rows came from one database as one user: after a reconnect to the
+    // same, the kept changes are written; never into another.
+    if (DatabaseOf(*Connection) != ReadFrom)
+        throw EDatabaseError("接続先が表を開いたときと違うため、変更を書き込みません (表を開いたとき: "
+                             + Cs_SjisToUtf8(ReadFrom.substr(0, ReadFrom.find('\n'))) + ")。変更はすべて保持しています。"
+                             "同じ接続先とユーザーで接続し直すと、次の保存または削除のときに書き込みます。");
     TDbSession& Session = Connection->OpenSession();
     if (!KeyLoaded && Target.Editable) {
         Db_ChooseKey(Target, Session.IndexDefs(Target.Table.Schema, Target.Table.Name));

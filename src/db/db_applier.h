@@ -7,8 +7,10 @@
 // became of each.
 //
 // Every write and every re-read runs on the main session of the connection
-// the rows were read from; the table's key is loaded there before the first
-// of them. Apply writes a batch of changes in one read-committed
+// the rows were read from, and only while that connection is on the same
+// database as the same user as when they were read (after a reconnect to
+// the same, the kept changes are written; never into another); the table's
+// key is loaded there before the first of them. Apply writes a batch of changes in one read-committed
 // transaction: per change one statement (each row located by the values all
 // its columns had when it was read), the number of rows it changed checked,
 // the written row read back, then one commit.
@@ -78,7 +80,10 @@ public:
 
 private:
     // The main session of the connection the rows were read from, with the
-    // table's key loaded: where every write and re-read begins.
+    // table's key loaded: where every write and re-read begins, and where a
+    // check that concerns the connection as a whole belongs. Raises
+    // EDatabaseError when the connection was switched to another database
+    // or user.
     TDbSession& Begin();
     TOutcome ApplyOne(TDbSession& Session, const TChange& Change);
     bool ReadRow(TDbSession& Session, const char* Record, TLocateBy By, std::string& Out);
@@ -86,5 +91,6 @@ private:
     TSQLConnection* Connection = nullptr;
     std::vector<TFieldDesc> Fields;
     TEditTarget Target;
+    std::string ReadFrom;   // DatabaseOf the connection when the rows were read
     bool KeyLoaded = false;
 };

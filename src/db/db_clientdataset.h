@@ -84,8 +84,11 @@
 // drops it; RefreshRecord reads the row again from the table (see there).
 //
 // When applying fails as a whole (the transaction cannot start, the
-// connection is lost, the commit fails), everything is rolled back, every
-// change stays in the log unchanged and is tried again at the next apply,
+// connection is lost, the commit fails, the connection was switched to
+// another database or user), everything is rolled back, every change stays
+// in the log unchanged and is tried again at the next apply (a lost
+// connection is opened again then; after a reconnect to the same database
+// as the same user the kept changes are written there, never elsewhere),
 // and OnApplyFailed is called with the database's message; without a
 // handler ApplyUpdates raises EDatabaseError with it. Nothing the user
 // posted is dropped without a word. Close drops the log: look at ChangeCount

@@ -53,15 +53,20 @@ inline std::string MakeDatabase(const TTempFolder& Folder, const std::string& Na
 inline const std::string OpenPrefix = "*E:Cs_QueryOpenDbExでエラー発生\r\n";
 inline const std::string ExecPrefix = "*E:Cs_QueryExecDbExでエラー発生\r\n";
 
-// Db_HandleCommandLine on the words of a command line (the program's name
-// put before them).
+// The words of a command line (the program's name put before them) read
+// with the database commands' options and carried out as the program does:
+// a line the reader refuses is wrong use (exit status 2).
 inline bool RunCommandLine(std::vector<std::string> Words, int& ExitCode)
 {
     Words.insert(Words.begin(), "tblmnt");
-    std::vector<char*> Argv;
-    for (std::string& W : Words) Argv.push_back(W.data());
-    Argv.push_back(nullptr);
-    return Db_HandleCommandLine(static_cast<int>(Words.size()), Argv.data(), ExitCode);
+    std::vector<const char*> Argv;
+    for (const std::string& W : Words) Argv.push_back(W.c_str());
+    TCommandLine CommandLine;
+    if (!Cs_ReadCommandLine(static_cast<int>(Argv.size()), Argv.data(), Db_CommandLineOptions(), CommandLine).empty()) {
+        ExitCode = 2;
+        return true;
+    }
+    return Db_RunCommandLine(CommandLine, ExitCode);
 }
 
 // Japanese text written and read back through the query routines on a table

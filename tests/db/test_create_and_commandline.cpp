@@ -149,7 +149,8 @@ TEST(CommandLine, LeavesOtherOptionsAlone)
 {
     int ExitCode = 42;
     EXPECT_FALSE(RunCommandLine({}, ExitCode));
-    EXPECT_FALSE(RunCommandLine({"--something", "x"}, ExitCode));
+    EXPECT_FALSE(RunCommandLine({"--user", "x"}, ExitCode));
+    EXPECT_FALSE(RunCommandLine({"x"}, ExitCode));
     EXPECT_EQ(ExitCode, 42);
 }
 

@@ -1,69 +1,50 @@
 #include "app/shell/command_line.h"
 
 #include "app/remember_login.h"
+#include "common/cs_command_line.h"
 #include "common/cs_product.h"
 #include "db/tools/db_commandline.h"
 
 #include <array>
 #include <cstdio>
+#include <span>
 #include <string_view>
+#include <vector>
 
 namespace {
 
-struct TOptionSpec {
-    std::string_view Name;
-    bool TakesValue;
-};
-
-// The program's own options besides --help and --version.
-constexpr std::array<TOptionSpec, 6> ProgramOptions{{
-    {"--create-database", true},
-    {"--create-demo", true},
-    {"--run-script", true},
-    {"--remember-login", true},
-    {"--user", true},
-    {"--rows", true},
+// --help and --version.
+constexpr std::array<TCommandLineOption, 4> InfoOptions{{
+    {"--help", false}, {"-h", false}, {"--version", false}, {"-V", false},
 }};
 
 // Options that QApplication reads itself (written with one dash or two).
-constexpr std::array<TOptionSpec, 20> QtOptions{{
-    {"platform", true},   {"platformpluginpath", true}, {"platformtheme", true}, {"plugin", true},
-    {"qwindowgeometry", true}, {"qwindowicon", true}, {"qwindowtitle", true}, {"session", true},
-    {"display", true},    {"geometry", true},           {"style", true},         {"stylesheet", true},
-    {"name", true},       {"title", true},              {"reverse", false},      {"widgetcount", false},
-    {"nograb", false},    {"dograb", false},            {"sync", false},         {"visual", true},
+constexpr std::array<TCommandLineOption, 20> QtOptions{{
+    {"-platform", true, false, true},   {"-platformpluginpath", true, false, true}, {"-platformtheme", true, false, true},
+    {"-plugin", true, false, true},     {"-qwindowgeometry", true, false, true},    {"-qwindowicon", true, false, true},
+    {"-qwindowtitle", true, false, true}, {"-session", true, false, true},          {"-display", true, false, true},
+    {"-geometry", true, false, true},   {"-style", true, false, true},              {"-stylesheet", true, false, true},
+    {"-name", true, false, true},       {"-title", true, false, true},              {"-reverse", false, false, true},
+    {"-widgetcount", false, false, true}, {"-nograb", false, false, true},          {"-dograb", false, false, true},
+    {"-sync", false, false, true},      {"-visual", true, false, true},
 }};
+
+// The program's one option table: each part that takes options declares
+// its own, and they are read together.
+std::vector<TCommandLineOption> ProgramOptions()
+{
+    std::vector<TCommandLineOption> Table(InfoOptions.begin(), InfoOptions.end());
+    for (const std::span<const TCommandLineOption> Part : {Db_CommandLineOptions(), App_RememberLoginOptions()})
+        Table.insert(Table.end(), Part.begin(), Part.end());
+    Table.insert(Table.end(), QtOptions.begin(), QtOptions.end());
+    return Table;
+}
 
 std::string ProgramNameOf(const char* Argv0)
 {
     const std::string_view Path = Argv0 && *Argv0 ? Argv0 : "tblmnt";
     const size_t Slash = Path.rfind('/');
     return std::string(Slash == std::string_view::npos ? Path : Path.substr(Slash + 1));
-}
-
-// Finds Arg among Specs; "--name=value" counts as the option with its value
-// attached. Returns null when it is none of them.
-const TOptionSpec* Find(std::string_view Arg, const TOptionSpec* Begin, const TOptionSpec* End, bool& ValueAttached)
-{
-    for (const TOptionSpec* Spec = Begin; Spec != End; ++Spec) {
-        if (Arg == Spec->Name) {
-            ValueAttached = false;
-            return Spec;
-        }
-        if (Spec->TakesValue && Arg.size() > Spec->Name.size() && Arg.substr(0, Spec->Name.size()) == Spec->Name
-            && Arg[Spec->Name.size()] == '=') {
-            ValueAttached = true;
-            return Spec;
-        }
-    }
-    return nullptr;
-}
-
-const TOptionSpec* FindQtOption(std::string_view Arg, bool& ValueAttached)
-{
-    if (Arg.size() < 2 || Arg[0] != '-') return nullptr;
-    Arg.remove_prefix(Arg.substr(0, 2) == "--" ? 2 : 1);
-    return Find(Arg, QtOptions.data(), QtOptions.data() + QtOptions.size(), ValueAttached);
 }
 
 int UsageError(const std::string& ProgramName, const std::string& Why)
@@ -140,58 +121,39 @@ std::string App_HelpText(const std::string& ProgramName)
 bool App_HandleCommandLine(int argc, char** argv, int& ExitCode)
 {
     const std::string ProgramName = ProgramNameOf(argc > 0 ? argv[0] : nullptr);
-    bool WantHelp = false;
-    bool WantVersion = false;
-    bool HaveProgramOption = false;
-    // --run-script takes the script files as plain arguments.
-    bool TakesFiles = false;
-    for (int I = 1; I < argc; ++I) {
-        const std::string_view Arg = argv[I];
-        if (Arg == "--run-script" || Arg.substr(0, 13) == "--run-script=") TakesFiles = true;
+    TCommandLine CommandLine;
+    const std::string Wrong = Cs_ReadCommandLine(argc, argv, ProgramOptions(), CommandLine);
+    if (!Wrong.empty()) {
+        ExitCode = UsageError(ProgramName, Wrong);
+        return true;
     }
-    for (int I = 1; I < argc; ++I) {
-        const std::string_view Arg = argv[I];
-        bool ValueAttached = false;
-        if (Arg == "--help" || Arg == "-h") {
-            WantHelp = true;
-        } else if (Arg == "--version" || Arg == "-V") {
-            WantVersion = true;
-        } else if (const TOptionSpec* Spec = Find(Arg, ProgramOptions.data(), ProgramOptions.data() + ProgramOptions.size(),
-                                                  ValueAttached)) {
-            HaveProgramOption = true;
-            if (Spec->TakesValue && !ValueAttached) ++I;   // a missing value is the handler's to report
-        } else if (const TOptionSpec* Qt = FindQtOption(Arg, ValueAttached)) {
-            if (Qt->TakesValue && !ValueAttached) {
-                if (I + 1 >= argc) {
-                    ExitCode = UsageError(ProgramName, "option '" + std::string(Arg) + "' needs a value");
-                    return true;
-                }
-                ++I;
-            }
-        } else if (!Arg.empty() && Arg[0] == '-') {
-            ExitCode = UsageError(ProgramName, "unknown option '" + std::string(Arg) + "'");
-            return true;
-        } else if (TakesFiles) {
-            continue;   // a script file
-        } else {
-            ExitCode = UsageError(ProgramName, "unexpected argument '" + std::string(Arg) + "'");
-            return true;
-        }
-    }
-    if (WantHelp) {
+    if (CommandLine.Has("--help") || CommandLine.Has("-h")) {
         std::fputs(App_HelpText(ProgramName).c_str(), stdout);
         ExitCode = 0;
         return true;
     }
-    if (WantVersion) {
+    if (CommandLine.Has("--version") || CommandLine.Has("-V")) {
         std::fputs(App_VersionText().c_str(), stdout);
         ExitCode = 0;
         return true;
     }
-    if (!HaveProgramOption) return false;
-    if (Db_HandleCommandLine(argc, argv, ExitCode)) return true;
-    if (App_HandleRememberLogin(argc, argv, ExitCode)) return true;
-    // --user or --rows without a command, or --remember-login not in front.
-    ExitCode = UsageError(ProgramName, "these options make no command; the command option comes first");
-    return true;
+    if (CommandLine.CommandCount() > 1) {
+        ExitCode = UsageError(ProgramName, "give only one command option");
+        return true;
+    }
+    if (CommandLine.CommandCount() == 1) {
+        if (Db_RunCommandLine(CommandLine, ExitCode)) return true;
+        if (App_RunRememberLogin(CommandLine, ExitCode)) return true;
+    }
+    if (!CommandLine.Arguments.empty()) {
+        ExitCode = UsageError(ProgramName, "unexpected argument '" + CommandLine.Arguments.front() + "'");
+        return true;
+    }
+    for (const TCommandLine::TGiven& Given : CommandLine.Options) {
+        if (Given.Name.substr(0, 2) == "--") {   // --user or --rows without a command
+            ExitCode = UsageError(ProgramName, "these options make no command; the command option comes first");
+            return true;
+        }
+    }
+    return false;
 }

@@ -6,12 +6,12 @@
 #include "db/tools/db_password_input.h"
 #include "db/tools/db_script.h"
 
+#include <array>
 #include <cstdio>
-#include <iostream>
-#include <vector>
 #include <cstdlib>
-#include <cstring>
+#include <iostream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -25,37 +25,24 @@ enum class TCommand { CreateDatabase, CreateDemo, RunScript };
 
 struct TOptions {
     TCommand Command = TCommand::CreateDatabase;
-    bool Demo = false;
     std::string Path;   // the database file, or the alias of --run-script
     std::vector<std::string> Files;
     std::string User;
-    bool HaveUser = false;
-    bool HaveRows = false;
     long long Rows = DbDemoDefaultRows;
 };
+
+constexpr std::array<TCommandLineOption, 5> Options{{
+    {"--create-database", true, true},
+    {"--create-demo", true, true},
+    {"--run-script", true, true},
+    {"--user", true},
+    {"--rows", true},
+}};
 
 int UsageError(const std::string& Why)
 {
     std::fprintf(stderr, "tblmnt: %s\n%s", Why.c_str(), Usage);
     return 2;
-}
-
-// "--name VALUE" or "--name=VALUE" at argv[I]; advances I past the value.
-bool TakeValue(int argc, char** argv, int& I, const char* Name, std::string& Value, bool& Missing)
-{
-    const size_t Len = std::strlen(Name);
-    if (std::strncmp(argv[I], Name, Len) != 0) return false;
-    if (argv[I][Len] == '=') {
-        Value = argv[I] + Len + 1;
-        return true;
-    }
-    if (argv[I][Len] != '\0') return false;
-    if (I + 1 >= argc) {
-        Missing = true;
-        return true;
-    }
-    Value = argv[++I];
-    return true;
 }
 
 bool ParseRows(const std::string& Text, long long& Rows)
@@ -90,108 +77,71 @@ int RunScripts(const TOptions& Options)
     return Run.Failed == 0 ? 0 : 1;
 }
 
-bool IsCommandOption(const std::string& Arg, const char* Name)
+// The options of a command line that names one of these commands, or the
+// exit status of its wrong use.
+int ReadOptions(const TCommandLine& CommandLine, std::string_view Command, TOptions& Out)
 {
-    const size_t Len = std::strlen(Name);
-    return Arg.compare(0, Len, Name) == 0 && (Arg.size() == Len || Arg[Len] == '=');
+    Out.Command = Command == "--create-demo" ? TCommand::CreateDemo
+                : Command == "--run-script"  ? TCommand::RunScript
+                                             : TCommand::CreateDatabase;
+    if (CommandLine.CommandCount() > 1) return UsageError("give only one command option");
+    Out.Path = *CommandLine.Value(Command);
+    if (Out.Path.empty())
+        return UsageError(Out.Command == TCommand::RunScript ? "the database alias is missing" : "the database file path is missing");
+    if (const std::string* User = CommandLine.Value("--user")) Out.User = *User;
+    else if (Out.Command == TCommand::CreateDemo) Out.User = "demo";
+    else return UsageError(std::string(Command) + " needs --user NAME");
+    if (const std::string* Rows = CommandLine.Value("--rows")) {
+        if (Out.Command != TCommand::CreateDemo) return UsageError("--rows belongs to --create-demo");
+        if (!ParseRows(*Rows, Out.Rows)) return UsageError("--rows needs a whole number from 0 to " + std::to_string(DbDemoMaxRows));
+    }
+    if (Out.Command == TCommand::RunScript) {
+        Out.Files = CommandLine.Arguments;
+        if (Out.Files.empty()) return UsageError("--run-script needs one or more script files");
+    } else if (!CommandLine.Arguments.empty()) {
+        return UsageError("unexpected argument " + CommandLine.Arguments.front());
+    }
+    return 0;
+}
+
+// Creates the database or the demo; returns the exit status.
+int Create(const TOptions& Options)
+{
+    std::string Why;
+    if (!Db_ValidUserName(Options.User, Why)) return UsageError(Why);
+    std::string Password;
+    if (!Db_ReadNewPassword(Password, Why)) {
+        std::fprintf(stderr, "tblmnt: %s\n", Why.c_str());
+        return 1;
+    }
+    try {
+        if (Options.Command == TCommand::CreateDemo) Db_CreateDemoDatabase(Options.Path, Options.User, Password, Options.Rows);
+        else Db_CreateDatabase(Options.Path, Options.User, Password);
+    } catch (const EDatabaseError& E) {
+        std::fprintf(stderr, "tblmnt: %s\n", E.what());
+        return 1;
+    }
+    std::printf("Created %s (user %s). Connect with the alias sqlite:%s\n", Options.Path.c_str(), Options.User.c_str(),
+                Options.Path.c_str());
+    return 0;
 }
 
 } // namespace
 
-bool Db_HandleCommandLine(int argc, char** argv, int& ExitCode)
+std::span<const TCommandLineOption> Db_CommandLineOptions() { return Options; }
+
+bool Db_RunCommandLine(const TCommandLine& CommandLine, int& ExitCode)
 {
-    int Command = 0;
-    for (int I = 1; I < argc; ++I) {
-        const std::string Arg = argv[I];
-        if (IsCommandOption(Arg, "--create-database") || IsCommandOption(Arg, "--create-demo") || IsCommandOption(Arg, "--run-script")) {
-            Command = I;
+    std::string_view Command;
+    for (std::string_view Given : CommandLine.Commands)
+        if (Given == "--create-database" || Given == "--create-demo" || Given == "--run-script") {
+            Command = Given;
             break;
         }
-    }
-    if (Command == 0) return false;
-
-    TOptions Options;
-    const std::string CommandArg = argv[Command];
-    Options.Command = IsCommandOption(CommandArg, "--create-demo") ? TCommand::CreateDemo
-                    : IsCommandOption(CommandArg, "--run-script")  ? TCommand::RunScript
-                                                                   : TCommand::CreateDatabase;
-    Options.Demo = Options.Command == TCommand::CreateDemo;
-    bool HavePath = false;
-    for (int I = 1; I < argc; ++I) {
-        std::string Value;
-        bool Missing = false;
-        if (TakeValue(argc, argv, I, "--create-database", Value, Missing) || TakeValue(argc, argv, I, "--create-demo", Value, Missing)
-            || TakeValue(argc, argv, I, "--run-script", Value, Missing)) {
-            if (HavePath) {
-                ExitCode = UsageError("give only one --create-database, --create-demo or --run-script");
-                return true;
-            }
-            if (Missing || Value.empty()) {
-                ExitCode = UsageError(Options.Command == TCommand::RunScript ? "the database alias is missing"
-                                                                             : "the database file path is missing");
-                return true;
-            }
-            Options.Path = Value;
-            HavePath = true;
-        } else if (TakeValue(argc, argv, I, "--user", Value, Missing)) {
-            if (Missing) {
-                ExitCode = UsageError("--user needs a name");
-                return true;
-            }
-            Options.User = Value;
-            Options.HaveUser = true;
-        } else if (TakeValue(argc, argv, I, "--rows", Value, Missing)) {
-            if (Missing || !ParseRows(Value, Options.Rows)) {
-                ExitCode = UsageError("--rows needs a whole number from 0 to " + std::to_string(DbDemoMaxRows));
-                return true;
-            }
-            Options.HaveRows = true;
-        } else if (Options.Command == TCommand::RunScript && argv[I][0] != '-') {
-            Options.Files.push_back(argv[I]);
-        } else {
-            ExitCode = UsageError(std::string(argv[I][0] == '-' ? "unknown option " : "unexpected argument ") + argv[I]);
-            return true;
-        }
-    }
-    if (!Options.Demo && !Options.HaveUser) {
-        ExitCode = UsageError(CommandArg.substr(0, CommandArg.find('=')) + " needs --user NAME");
-        return true;
-    }
-    if (!Options.Demo && Options.HaveRows) {
-        ExitCode = UsageError("--rows belongs to --create-demo");
-        return true;
-    }
-    if (Options.Command == TCommand::RunScript) {
-        if (Options.Files.empty()) {
-            ExitCode = UsageError("--run-script needs one or more script files");
-            return true;
-        }
-        ExitCode = RunScripts(Options);
-        return true;
-    }
-    if (Options.Demo && !Options.HaveUser) Options.User = "demo";
-    std::string Why;
-    if (!Db_ValidUserName(Options.User, Why)) {
-        ExitCode = UsageError(Why);
-        return true;
-    }
-
-    std::string Password;
-    if (!Db_ReadNewPassword(Password, Why)) {
-        std::fprintf(stderr, "tblmnt: %s\n", Why.c_str());
-        ExitCode = 1;
-        return true;
-    }
-    try {
-        if (Options.Demo) Db_CreateDemoDatabase(Options.Path, Options.User, Password, Options.Rows);
-        else Db_CreateDatabase(Options.Path, Options.User, Password);
-    } catch (const EDatabaseError& E) {
-        std::fprintf(stderr, "tblmnt: %s\n", E.what());
-        ExitCode = 1;
-        return true;
-    }
-    std::printf("Created %s (user %s). Connect with the alias sqlite:%s\n", Options.Path.c_str(), Options.User.c_str(),
-                Options.Path.c_str());
-    ExitCode = 0;
+    if (Command.empty()) return false;
+    TOptions Read;
+    ExitCode = ReadOptions(CommandLine, Command, Read);
+    if (ExitCode != 0) return true;
+    ExitCode = Read.Command == TCommand::RunScript ? RunScripts(Read) : Create(Read);
     return true;
 }

@@ -13,7 +13,15 @@
 // any statement failed.
 #pragma once
 
-// Returns true when argv held one of these options; ExitCode is then the
-// program's exit status (0 done, 1 failed, 2 wrong use). Returns false and
-// leaves ExitCode alone otherwise. Messages go to standard output/error.
-bool Db_HandleCommandLine(int argc, char** argv, int& ExitCode);
+#include "common/cs_command_line.h"
+
+#include <span>
+
+// The options these commands read, for the program's option table.
+std::span<const TCommandLineOption> Db_CommandLineOptions();
+
+// Returns true when the command line names one of these commands, after
+// carrying it out; ExitCode is then the program's exit status (0 done,
+// 1 failed, 2 wrong use). Returns false and leaves ExitCode alone otherwise.
+// Messages go to standard output/error.
+bool Db_RunCommandLine(const TCommandLine& CommandLine, int& ExitCode);
