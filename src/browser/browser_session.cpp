@@ -77,11 +77,8 @@ TBrowserSession::TOpenOutcome TBrowserSession::Open(const std::string& Text, int
 
 void TBrowserSession::NarrowWideFields()
 {
-    // The data set's fields too, for whatever reads the result's fields there.
-    for (int I = 0; I < FSQLDataSet1.FieldCount(); ++I) {
-        TField& Field = FSQLDataSet1.Fields(I);
-        Field.SetDisplayWidth(NarrowedDisplayWidth(Field.DisplayWidth()));
-    }
+    // The result's fields are the client data set's alone: it took them from
+    // the data set when it opened.
     if (!FClientDataSet1.Active()) return;
     for (int I = 0; I < FClientDataSet1.FieldCount(); ++I) {
         TClientField& Field = FClientDataSet1.Fields(I);

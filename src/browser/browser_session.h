@@ -9,7 +9,8 @@
 //
 // The chain, all on the one connection of the connection module:
 //   SQLDataSet1     the SELECT of the table or query; its cursor reads on
-//                   the connection's read session
+//                   the connection's read session and is handed, open, to
+//                   ClientDataSet1 (SQLDataSet1 is closed then)
 //   ClientDataSet1  its rows, fetched in packets, with the change log; every
 //                   post and delete is applied at once on the main session
 //   SQLQuery1       the row count, the statements of "SQL実行(&E)" and the
@@ -73,8 +74,8 @@ public:
     // when ReadOnly. Leave the result before (CloseResult).
     TOpenOutcome Open(const std::string& Text, int PacketRecords, bool ReadOnly);
 
-    // Every field of the result wider than 20 characters becomes 15 wide (in
-    // both data sets); narrower fields keep theirs.
+    // Every field of the result wider than 20 characters becomes 15 wide;
+    // narrower fields keep theirs.
     void NarrowWideFields();
 
     // Before the rows go: a row being edited is posted (an inserted row

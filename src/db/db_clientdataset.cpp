@@ -5,35 +5,18 @@
 #include "db/db_values.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cctype>
 #include <cstring>
 #include <stdexcept>
 
 namespace {
 
-const char* KindWord(TUpdateStatus Kind)
-{
-    switch (Kind) {
-    case TUpdateStatus::usInserted: return "追加";
-    case TUpdateStatus::usDeleted: return "削除";
-    default: return "更新";
-    }
-}
-
 bool SameRecord(const char* Record, std::string_view Other, int Columns)
 {
     return Record && DbRecord::Size(Record, Columns) == Other.size() && std::memcmp(Record, Other.data(), Other.size()) == 0;
 }
 
-// The statement that takes a row back out of the transaction when it
-// changed more rows than the one it was meant for.
-constexpr const char* SavepointSql = "SAVEPOINT TBLMNT_ROW";
-constexpr const char* BackToSavepointSql = "ROLLBACK TO SAVEPOINT TBLMNT_ROW";
-
-void Run(TDbSession& Session, const char* Sql) { Session.Prepare(Sql)->Execute(); }
-
-const char* const RowNotFound = "他のユーザーがこの行を変更または削除したため、読み込んだときの値の行が見つかりません。"
-                                "この変更は書き込んでいません (再読込で今の行を表示できます)。";
 const char* const RowGone = "この行は表にもうありません (他のユーザーが削除しました)。変更は書き込んでいません。";
 const char* const RereadHeld = "行を読み直しました。表示中の値を書き込むにはもう一度保存し、やめるには変更を元に戻してください。";
 const char* const ApplyFailedText = "変更をデータベースに書き込めませんでした。変更はすべて保持しており、"
@@ -41,21 +24,29 @@ const char* const ApplyFailedText = "変更をデータベースに書き込め�
 
 } // namespace
 
-TClientDataSet::~TClientDataSet() { ReleaseSource(); }
-
-TCustomSQLDataSet* TClientDataSet::Feed() const
+TClientDataSet::~TClientDataSet()
 {
-    if (Reader.Active()) return &Reader;
-    if (Source && Source->Active() && Source->GetCursorHeir() == &Reader) return Source;
-    return nullptr;
+    Remaining.Close();
+    Watch(nullptr);
 }
 
-// Forgets the source's cursor: the source no longer hands it over, the
-// reader lets go of one it took.
-void TClientDataSet::ReleaseSource()
+void TClientDataSet::Watch(TSQLConnection* Connection)
 {
-    if (Source && Source->GetCursorHeir() == &Reader) Source->SetCursorHeir(nullptr);
-    Reader.Close();
+    if (Connection == Watched) return;
+    if (Watched) Watched->Detach(this);
+    Watched = Connection;
+    if (Watched) Watched->Attach(this);
+}
+
+// The cursor ends with the connection's sessions; the rows read stay, and
+// the changes are written when the connection opens again.
+void TClientDataSet::ConnectionClosing() { Remaining.Close(); }
+
+void TClientDataSet::ConnectionGone()
+{
+    Remaining.Close();
+    Applier.ConnectionGone();
+    Watched = nullptr;
 }
 
 void TClientDataSet::SetDataSet(TCustomSQLDataSet* DataSet)
@@ -80,29 +71,23 @@ void TClientDataSet::Open()
         Source->UseReadSession = true;
         Source->Open();
     }
-
-    ReleaseSource();
-    Reader.SetSQLConnection(Source->SQLConnection());
-    Source->SetCursorHeir(&Reader);
+    TOpenResult Taken = Source->TakeResult();
 
     if (Observer) Observer->AboutToReset();
     FieldList.clear();
-    Descs.clear();
-    const int Count = Source->FieldCount();
+    const int Count = Taken.FieldCount();
     for (int I = 0; I < Count; ++I) {
-        const TField& F = Source->Fields(I);
-        Descs.push_back(F.Description());
-        FieldList.push_back(TClientField(I, F.Description(), F.FieldName()));
+        const TFieldDesc& Desc = Taken.Fields()[static_cast<size_t>(I)];
+        FieldList.push_back(TClientField(I, Desc, Db_Utf8ToSjis(Desc.Name)));
     }
-    Target = Db_EditTargetOf(Source->OpenedStatement(), Descs);
-    ReadFrom = Source->SQLConnection() ? DatabaseOf(*Source->SQLConnection()) : std::string();
-    KeyLoaded = false;
+    Applier = TChangeApplier(Taken.Connection(), Taken.Statement(), Taken.Fields());
+    Watch(Taken.Connection());
+    Remaining = std::move(Taken);
     Arena.Clear();
     Rows.clear();
     Changes.clear();
     NextChangeId = 1;
     Fetched = false;
-    SourceFailed = false;
     Unpublished = 0;
     EditRow = -1;
     Buffer.clear();
@@ -115,7 +100,9 @@ void TClientDataSet::Open()
         State_ = TDataSetState::dsInactive;
         Rows.clear();
         Arena.Clear();
-        ReleaseSource();
+        Remaining.Close();
+        Applier = TChangeApplier();
+        Watch(nullptr);
         if (Observer) Observer->Reset();
         throw;
     }
@@ -131,18 +118,16 @@ void TClientDataSet::Close()
 {
     if (!Active()) return;
     if (Observer) Observer->AboutToReset();
-    ReleaseSource();
+    Remaining.Close();
+    Watch(nullptr);
     State_ = TDataSetState::dsInactive;
     Rows.clear();
     Rows.shrink_to_fit();
     Arena.Clear();
     Changes.clear();
     FieldList.clear();
-    Descs.clear();
-    Target = TEditTarget();
-    KeyLoaded = false;
+    Applier = TChangeApplier();
     Fetched = false;
-    SourceFailed = false;
     Current = -1;
     EditRow = -1;
     Buffer.clear();
@@ -156,38 +141,34 @@ void TClientDataSet::Close()
 
 // ---- Fetching -------------------------------------------------------------------------
 
-bool TClientDataSet::CanFetchMore() const
-{
-    return Active() && !Fetched && !SourceFailed && Feed();
-}
+bool TClientDataSet::CanFetchMore() const { return Active() && !Fetched && Remaining.Active(); }
 
 int TClientDataSet::ReadRows(int Limit)
 {
-    TCustomSQLDataSet* From = Feed();
-    if (!From) return 0;
+    if (!Remaining.Active()) return 0;
     const int Columns = FieldCount();
+    assert(Remaining.FieldCount() == Columns && Cells.size() == static_cast<size_t>(Columns));
     int Count = 0;
     try {
-        while ((Limit < 0 || Count < Limit) && !From->Eof()) {
+        while ((Limit < 0 || Count < Limit) && !Remaining.Eof()) {
             for (int I = 0; I < Columns; ++I) {
-                const TField& F = From->Fields(I);
                 TCellValue& Cell = Cells[static_cast<size_t>(I)];
-                Cell.Null = F.IsNull();
-                Cell.Value = Cell.Null ? std::string_view() : F.AsUtf8();
+                Cell.Null = Remaining.IsNull(I);
+                Cell.Value = Cell.Null ? std::string_view() : Remaining.Value(I);
             }
             Rows.push_back(TRowSlot::Of(Arena.Store(Cells.data(), Columns)));
             ++Count;
-            From->Next();
+            Remaining.Next();
         }
     } catch (...) {
         // The cursor cannot go on after a failure; the rows read so far stay.
-        SourceFailed = true;
+        Remaining.Close();
         throw;
     }
-    if (From->Eof()) {
+    if (Remaining.Eof()) {
         Fetched = true;
         // Nothing more to read: no cursor needs to be kept for this result.
-        ReleaseSource();
+        Remaining.Close();
     }
     return Count;
 }
@@ -246,11 +227,32 @@ void TClientDataSet::RequireRow(int Row) const
     if (Row < 0 || Row >= RecordCount()) throw std::out_of_range("row " + std::to_string(Row) + " is not in the data set");
 }
 
+void TClientDataSet::CheckEditRow() const
+{
+    [[maybe_unused]] const bool Editing = State_ == TDataSetState::dsEdit || State_ == TDataSetState::dsInsert;
+    assert(Editing == (EditRow >= 0));
+    assert(!Editing || (EditRow == Current && Buffer.size() == FieldList.size()));
+    // The row being inserted has the zero slot; an edited row has its record or change.
+    assert(!Editing || (Rows[static_cast<size_t>(EditRow)].Bits == 0) == (State_ == TDataSetState::dsInsert));
+}
+
+TClientDataSet::TChange& TClientDataSet::ChangeOf(uint32_t Id)
+{
+    assert(Id != 0 && Changes.count(Id) == 1);   // a slot names a change of the log
+    return Changes.at(Id);
+}
+
+const TClientDataSet::TChange& TClientDataSet::ChangeOf(uint32_t Id) const
+{
+    assert(Id != 0 && Changes.count(Id) == 1);
+    return Changes.at(Id);
+}
+
 const char* TClientDataSet::RecordOf(int Row) const
 {
     const TRowSlot Slot = Rows[static_cast<size_t>(Row)];
     if (Slot.Change() == 0) return Slot.Original();
-    const TChange& C = Changes.at(Slot.Change());
+    const TChange& C = ChangeOf(Slot.Change());
     return C.Kind == TUpdateStatus::usDeleted ? C.Original : C.Current.data();
 }
 
@@ -281,7 +283,7 @@ TUpdateStatus TClientDataSet::UpdateStatus(int Row) const
 {
     RequireRow(Row);
     const TRowSlot Slot = Rows[static_cast<size_t>(Row)];
-    if (Slot.Change() != 0) return Changes.at(Slot.Change()).Kind;
+    if (Slot.Change() != 0) return ChangeOf(Slot.Change()).Kind;
     return Slot.Original() ? TUpdateStatus::usUnmodified : TUpdateStatus::usInserted;
 }
 
@@ -290,7 +292,7 @@ const TReconcileError* TClientDataSet::RowError(int Row) const
     RequireRow(Row);
     const TRowSlot Slot = Rows[static_cast<size_t>(Row)];
     if (Slot.Change() == 0) return nullptr;
-    const TChange& C = Changes.at(Slot.Change());
+    const TChange& C = ChangeOf(Slot.Change());
     return C.Held ? &C.Error : nullptr;
 }
 
@@ -325,6 +327,7 @@ void TClientDataSet::InsertRow(int Row, TRowSlot Slot, bool Editing)
     else if (EditRow >= Row) ++EditRow;
     const bool Moved = Current >= Row;
     if (Moved) ++Current;
+    if (!Editing) CheckEditRow();
     if (Observer) Observer->RowsInserted(Row, Row);
     if (Moved && Observer) Observer->CurrentRowChanged(Current);
 }
@@ -339,6 +342,7 @@ void TClientDataSet::RemoveRow(int Row)
     if (Current > Row) --NewCurrent;
     if (NewCurrent >= Count) NewCurrent = Count - 1;
     Current = NewCurrent;
+    CheckEditRow();
     if (Observer) {
         Observer->RowsRemoved(Row, Row);
         // The same number may now stand for another row.
@@ -348,20 +352,31 @@ void TClientDataSet::RemoveRow(int Row)
 
 int TClientDataSet::RowOfChange(uint32_t Id)
 {
-    TChange& C = Changes.at(Id);
+    TChange& C = ChangeOf(Id);
     if (C.RowHint >= 0 && C.RowHint < static_cast<int>(Rows.size()) && Rows[static_cast<size_t>(C.RowHint)].Change() == Id)
         return C.RowHint;
     for (size_t I = 0; I < Rows.size(); ++I)
         if (Rows[I].Change() == Id) {
             C.RowHint = static_cast<int>(I);
+            // No other row names the same change.
+            assert(std::none_of(Rows.begin() + static_cast<std::ptrdiff_t>(I) + 1, Rows.end(),
+                                [Id](TRowSlot Slot) { return Slot.Change() == Id; }));
             return C.RowHint;
         }
+    // Only a deletion leaves the rows shown.
+    assert(C.Kind == TUpdateStatus::usDeleted);
     return -1;
 }
 
 uint32_t TClientDataSet::NewChange(TChange Change)
 {
+    assert(Change.Kind != TUpdateStatus::usUnmodified);
+    assert((Change.Kind == TUpdateStatus::usInserted) == (Change.Original == nullptr));
+    assert((Change.Kind == TUpdateStatus::usDeleted) == Change.Current.empty());
     const uint32_t Id = NextChangeId++;
+    // Numbered upwards and never reused, so that the log keeps the order
+    // the changes were made in.
+    assert(Id != 0 && (Changes.empty() || Changes.rbegin()->first < Id));
     Changes.emplace(Id, std::move(Change));
     return Id;
 }
@@ -391,13 +406,13 @@ void TClientDataSet::LeaveRow(int& Target_)
 
 // ---- Editing ------------------------------------------------------------------------------------
 
-bool TClientDataSet::CanModify() const { return Active() && !ReadOnly && Target.Editable; }
+bool TClientDataSet::CanModify() const { return Active() && !ReadOnly && Applier.Editable(); }
 
 std::string TClientDataSet::ModifyRefusal() const
 {
     if (!Active()) return "クライアントデータセットが開いていません。";
     if (ReadOnly) return "読み取り専用で開いているため、変更できません。";
-    if (!Target.Editable) return Target.Refusal;
+    if (!Applier.Editable()) return Applier.Refusal();
     return {};
 }
 
@@ -419,6 +434,7 @@ void TClientDataSet::StartEditing(int Row)
     EditRow = Row;
     BufferModified = false;
     SetState(TDataSetState::dsEdit);
+    CheckEditRow();
 }
 
 void TClientDataSet::EndEditing()
@@ -427,6 +443,7 @@ void TClientDataSet::EndEditing()
     Buffer.clear();
     BufferModified = false;
     SetState(TDataSetState::dsBrowse);
+    CheckEditRow();
 }
 
 std::string TClientDataSet::BufferRecord() const
@@ -442,7 +459,7 @@ void TClientDataSet::Edit()
     if (State_ != TDataSetState::dsBrowse) return;
     if (Current < 0) throw EDatabaseError("変更する行がありません。");
     const uint32_t Id = Rows[static_cast<size_t>(Current)].Change();
-    if (Id != 0 && Changes.at(Id).Kind == TUpdateStatus::usDeleted)
+    if (Id != 0 && ChangeOf(Id).Kind == TUpdateStatus::usDeleted)
         throw EDatabaseError("削除できなかった行です。もう一度削除するか、変更を元に戻してください。");
     StartEditing(Current);
 }
@@ -462,6 +479,7 @@ void TClientDataSet::StartInserting(int At)
     InsertRow(At, TRowSlot{}, true);
     SetState(TDataSetState::dsInsert);
     SetCurrent(At);
+    CheckEditRow();
 }
 
 void TClientDataSet::Append()
@@ -475,6 +493,7 @@ void TClientDataSet::Append()
 
 void TClientDataSet::SetCell(int Column, bool Null, std::string Value)
 {
+    CheckEditRow();
     TEditCell& Cell = Buffer[static_cast<size_t>(Column)];
     Cell.Null = Null;
     Cell.Value = Null ? std::string() : std::move(Value);
@@ -487,7 +506,7 @@ void TClientDataSet::SetValue(int Column, std::string_view Utf8)
     RequireModify();
     if (Column < 0 || Column >= FieldCount()) throw std::out_of_range("no such column");
     if (State_ == TDataSetState::dsBrowse) Edit();
-    const TFieldDesc& Field = Descs[static_cast<size_t>(Column)];
+    const TFieldDesc& Field = FieldList[static_cast<size_t>(Column)].Description();
     if (Field.ReadOnly) throw EDatabaseError("列 " + Field.Name + " は変更できません。");
     switch (TParamValue::KindFor(Field.DataType)) {
     case TParamValue::TKind::Number: {
@@ -524,7 +543,7 @@ void TClientDataSet::SetNull(int Column)
     RequireModify();
     if (Column < 0 || Column >= FieldCount()) throw std::out_of_range("no such column");
     if (State_ == TDataSetState::dsBrowse) Edit();
-    const TFieldDesc& Field = Descs[static_cast<size_t>(Column)];
+    const TFieldDesc& Field = FieldList[static_cast<size_t>(Column)].Description();
     if (Field.ReadOnly) throw EDatabaseError("列 " + Field.Name + " は変更できません。");
     SetCell(Column, true, {});
 }
@@ -532,6 +551,7 @@ void TClientDataSet::SetNull(int Column)
 void TClientDataSet::Post()
 {
     if (State_ != TDataSetState::dsEdit && State_ != TDataSetState::dsInsert) return;
+    CheckEditRow();
     const int Row = EditRow;
     const int Columns = FieldCount();
     std::string Record = BufferRecord();
@@ -541,7 +561,7 @@ void TClientDataSet::Post()
     } else if (Slot.Change() != 0) {
         // Posting a row again takes its change out of the waiting room: it
         // is written with this apply.
-        TChange& C = Changes.at(Slot.Change());
+        TChange& C = ChangeOf(Slot.Change());
         if (BufferModified) C.Current = std::move(Record);
         C.Held = false;
         C.Error = TReconcileError();
@@ -586,7 +606,7 @@ void TClientDataSet::Delete()
     if (Slot.Change() == 0) {
         Slot = TRowSlot::OfChange(NewChange(TChange{TUpdateStatus::usDeleted, Slot.Original(), {}, Row, false, {}}));
     } else {
-        TChange& C = Changes.at(Slot.Change());
+        TChange& C = ChangeOf(Slot.Change());
         if (C.Kind == TUpdateStatus::usInserted) {
             // Never written: nothing to tell the database.
             Changes.erase(Slot.Change());
@@ -611,7 +631,7 @@ void TClientDataSet::RevertRecord()
     TRowSlot& Slot = Rows[static_cast<size_t>(Row)];
     const uint32_t Id = Slot.Change();
     if (Id == 0) return;
-    const TChange C = std::move(Changes.at(Id));
+    const TChange C = std::move(ChangeOf(Id));
     Changes.erase(Id);
     Slot = TRowSlot::Of(C.Original);
     if (C.Kind == TUpdateStatus::usInserted) RemoveRow(Row);
@@ -629,8 +649,8 @@ void TClientDataSet::CancelUpdates()
     for (const TRowSlot& Slot : Rows) {
         if (Slot.Change() == 0) {
             Kept.push_back(Slot);
-        } else if (Changes.at(Slot.Change()).Kind != TUpdateStatus::usInserted) {
-            Kept.push_back(TRowSlot::Of(Changes.at(Slot.Change()).Original));
+        } else if (ChangeOf(Slot.Change()).Kind != TUpdateStatus::usInserted) {
+            Kept.push_back(TRowSlot::Of(ChangeOf(Slot.Change()).Original));
         }
     }
     // Deleted rows that are not shown come back where they stood.
@@ -655,82 +675,26 @@ void TClientDataSet::CancelUpdates()
 
 // ---- Reading rows again ---------------------------------------------------------------------------
 
-TSQLConnection& TClientDataSet::Connection() const
-{
-    TSQLConnection* Conn = Source ? Source->SQLConnection() : nullptr;
-    if (!Conn) throw EDatabaseError("データセットに接続がありません。");
-    return *Conn;
-}
-
-std::string TClientDataSet::DatabaseOf(const TSQLConnection& Conn)
-{
-    // A user name is the same in any case, as the databases take it.
-    return Conn.Params.Value("Database") + '\n' + Cs_AsciiUpper(Conn.Params.Value("User_Name"));
-}
-
-TDbSession& TClientDataSet::SessionOnOwnDatabase()
-{
-    TSQLConnection& Conn = Connection();
-    // The rows came from one database as one user: after a reconnect to the
-    // same, the kept changes are written; never into another.
-    if (DatabaseOf(Conn) != ReadFrom)
-        throw EDatabaseError("接続先が表を開いたときと違うため、変更を書き込みません (表を開いたとき: "
-                             + Cs_SjisToUtf8(ReadFrom.substr(0, ReadFrom.find('\n'))) + ")。変更はすべて保持しています。"
-                             "同じ接続先とユーザーで接続し直すと、次の保存または削除のときに書き込みます。");
-    return Conn.OpenSession();
-}
-
-void TClientDataSet::LoadKey(TDbSession& Session)
-{
-    if (KeyLoaded || !Target.Editable) return;
-    Db_ChooseKey(Target, Session.IndexDefs(Target.Table.Schema, Target.Table.Name));
-    KeyLoaded = true;
-}
-
-// Reads the row of Record from the table into Out. Found by its non-null
-// values, it must be the only row that has them.
-bool TClientDataSet::Reread(TDbSession& Session, const char* Record, TLocateBy By, std::string& Out)
-{
-    const TRowStatement S = Db_RereadStatement(Target, Descs, Record, By);
-    std::unique_ptr<TDbCursor> Cursor = Session.Prepare(S.Sql);
-    Cursor->Bind(S.Params);
-    Cursor->Execute();
-    if (!Cursor->Fetch()) return false;
-    const int Columns = FieldCount();
-    std::vector<TCellValue> Values(static_cast<size_t>(Columns));
-    for (int I = 0; I < Columns; ++I) {
-        Values[static_cast<size_t>(I)].Null = Cursor->IsNull(I);
-        if (!Values[static_cast<size_t>(I)].Null) Values[static_cast<size_t>(I)].Value = Cursor->Value(I);
-    }
-    std::string Found = DbRecord::Make(Values.data(), Columns);
-    if (By == TLocateBy::GivenValues && Cursor->Fetch()) return false;
-    Out = std::move(Found);
-    return true;
-}
-
 TClientDataSet::TRefresh TClientDataSet::RefreshRecord()
 {
     RequireOpen();
     if (State_ != TDataSetState::dsBrowse) throw EDatabaseError("編集中の行は読み直せません。保存するか取り消してください。");
     if (Current < 0) throw EDatabaseError("読み直す行がありません。");
-    if (!Target.Editable) throw EDatabaseError("この結果の行は読み直せません: " + Target.Refusal);
+    if (!Applier.Editable()) throw EDatabaseError("この結果の行は読み直せません: " + Applier.Refusal());
     const int Row = Current;
     const uint32_t Id = Rows[static_cast<size_t>(Row)].Change();
-    const char* Original = Id ? Changes.at(Id).Original : Rows[static_cast<size_t>(Row)].Original();
+    const char* Original = Id ? ChangeOf(Id).Original : Rows[static_cast<size_t>(Row)].Original();
     if (!Original) return TRefresh::NotStored;
 
-    TDbSession& Session = SessionOnOwnDatabase();
-    LoadKey(Session);
     const int Columns = FieldCount();
     std::string Fresh;
-    const bool Found = Reread(Session, Original, Db_RowIsUnique(Target, Original, Columns) ? TLocateBy::Key : TLocateBy::AllValues, Fresh);
-    if (!Found) {
-        if (Id == 0 || Changes.at(Id).Kind == TUpdateStatus::usDeleted) {
+    if (!Applier.Reread(Original, Fresh)) {
+        if (Id == 0 || ChangeOf(Id).Kind == TUpdateStatus::usDeleted) {
             if (Id) Changes.erase(Id);
             RemoveRow(Row);
             return TRefresh::Removed;
         }
-        TChange& C = Changes.at(Id);
+        TChange& C = ChangeOf(Id);
         C.Held = true;
         C.Error = TReconcileError{C.Kind, Row, RowGone, ContextOf(C)};
         if (Observer) Observer->RowChanged(Row);
@@ -740,7 +704,7 @@ TClientDataSet::TRefresh TClientDataSet::RefreshRecord()
     if (Id == 0) {
         Rows[static_cast<size_t>(Row)] = TRowSlot::Of(Stored);
     } else {
-        TChange& C = Changes.at(Id);
+        TChange& C = ChangeOf(Id);
         if (C.Kind == TUpdateStatus::usModified) {
             // The user's changes stay on top of the table's row as it is now.
             std::vector<TCellValue> Values(static_cast<size_t>(Columns));
@@ -770,138 +734,51 @@ TClientDataSet::TRefresh TClientDataSet::RefreshRecord()
 
 // ---- Applying ----------------------------------------------------------------------------------------
 
-std::string TClientDataSet::ContextOf(const TChange& Change) const
+TChangeApplier::TChange TClientDataSet::ToWrite(const TChange& Change) const
 {
-    const char* Record = Change.Kind == TUpdateStatus::usInserted ? Change.Current.data() : Change.Original;
-    return std::string(KindWord(Change.Kind)) + ": " + Db_RowContext(Target, Descs, Record);
+    return {Change.Kind, Change.Original, Change.Current};
 }
 
-TClientDataSet::TOutcome TClientDataSet::ApplyOne(TDbSession& Session, const TChange& Change, std::string& NewOriginal,
-                                                   std::string& Why)
+std::string TClientDataSet::ContextOf(const TChange& Change) const
 {
-    const int Columns = FieldCount();
-    TRowStatement S;
-    switch (Change.Kind) {
-    case TUpdateStatus::usModified:
-        S = Db_UpdateStatement(Target, Descs, Change.Original, Change.Current.data());
-        if (S.Sql.empty()) {
-            NewOriginal = Change.Current;
-            return TOutcome::Written;
-        }
-        break;
-    case TUpdateStatus::usInserted:
-        S = Db_InsertStatement(Target, Descs, Change.Current.data());
-        break;
-    default:
-        S = Db_DeleteStatement(Target, Descs, Change.Original);
-        break;
-    }
-    // Without a key that makes the row unique, a statement might change
-    // several rows; those are taken back to the savepoint.
-    const bool Guard = Change.Kind != TUpdateStatus::usInserted && !Db_RowIsUnique(Target, Change.Original, Columns);
-    try {
-        if (Guard) Run(Session, SavepointSql);
-        std::unique_ptr<TDbCursor> Cursor = Session.Prepare(S.Sql);
-        Cursor->Bind(S.Params);
-        Cursor->Execute();
-        const int64_t Count = Cursor->RowsAffected();
-        if (Count != 1) {
-            if (Count > 1 && Guard) Run(Session, BackToSavepointSql);
-            Why = Count == 0 ? std::string(RowNotFound)
-                             : "読み込んだときの値に合う行が " + std::to_string(Count)
-                                   + " 行あり、1 行に特定できないため、この変更は書き込んでいません。";
-            return TOutcome::Refused;
-        }
-    } catch (const EDatabaseError& E) {
-        // Without its transaction the session cannot go on: the whole
-        // apply has failed (the connection was lost, for instance).
-        if (!Session.InTransaction()) throw;
-        Why = E.what();
-        if (Guard) {
-            try {
-                Run(Session, BackToSavepointSql);
-            } catch (const EDatabaseError&) {
-                if (!Session.InTransaction()) throw;
-            }
-        }
-        return TOutcome::Refused;
-    }
-    if (Change.Kind == TUpdateStatus::usDeleted) return TOutcome::Written;
-    // What the table holds now: defaults, a key the engine assigned, the
-    // engine's own forms of values. Without a complete key, a row is taken
-    // only when it is the one row with the values written.
-    NewOriginal = Change.Current;
-    const TLocateBy By = Db_RowIsUnique(Target, Change.Current.data(), Columns) ? TLocateBy::Key
-                       : Change.Kind == TUpdateStatus::usInserted         ? TLocateBy::GivenValues
-                                                                           : TLocateBy::AllValues;
-    try {
-        std::string Read;
-        if (Reread(Session, Change.Current.data(), By, Read)) NewOriginal = std::move(Read);
-    } catch (const EDatabaseError&) {
-        if (!Session.InTransaction()) throw;
-    }
-    return TOutcome::Written;
+    return Applier.ContextOf(Change.Kind, Change.Kind == TUpdateStatus::usInserted ? Change.Current.data() : Change.Original);
 }
 
 TApplyResult TClientDataSet::ApplyUpdates()
 {
     TApplyResult Result;
     if (!Active()) return Result;
-    std::vector<uint32_t> Pending;
+    std::vector<TChangeApplier::TChange> Writes;
     for (const auto& [Id, C] : Changes)
-        if (!C.Held) Pending.push_back(Id);
-    if (Pending.empty()) return Result;
+        if (!C.Held) Writes.push_back(ToWrite(C));
+    if (Writes.empty()) return Result;
 
-    struct TDone {
-        uint32_t Id;
-        TOutcome Outcome;
-        std::string NewOriginal;
-        std::string Why;
-    };
-    std::vector<TDone> Done;
-    bool Failed = false;
-    std::string Failure;
-    const TTransactionDesc Desc{1, TTransIsolationLevel::xilReadCommitted};
+    std::vector<TChangeApplier::TOutcome> Done;
     try {
-        TSQLConnection& Conn = Connection();
-        TDbSession& Session = SessionOnOwnDatabase();
-        LoadKey(Session);
-        Conn.StartTransaction(Desc);
-        try {
-            for (uint32_t Id : Pending) {
-                TDone D{Id, TOutcome::Written, {}, {}};
-                D.Outcome = ApplyOne(Session, Changes.at(Id), D.NewOriginal, D.Why);
-                Done.push_back(std::move(D));
-            }
-            Conn.Commit(Desc);
-        } catch (const EDatabaseError&) {
-            try {
-                Conn.Rollback(Desc);
-            } catch (const EDatabaseError&) {
-                // The transaction is gone with the connection.
-            }
-            throw;
-        }
+        Done = Applier.Apply(Writes);
     } catch (const EDatabaseError& E) {
-        Failed = true;
-        Failure = E.what();
-    }
-    if (Failed) {
         Result.Failed = true;
-        Result.Message = std::string(ApplyFailedText) + "\r" + Failure;
+        Result.Message = std::string(ApplyFailedText) + "\r" + E.what();
         if (OnApplyFailed) OnApplyFailed(Result);
         else throw EDatabaseError(Result.Message);
         return Result;
     }
+    assert(Done.size() == Writes.size());
 
+    // The outcomes come in the log's order of the changes that were not held.
     std::vector<uint32_t> RefusedIds;
-    for (TDone& D : Done) {
-        TChange& C = Changes.at(D.Id);
-        if (D.Outcome == TOutcome::Written) {
+    auto It = Changes.begin();
+    for (TChangeApplier::TOutcome& D : Done) {
+        while (It != Changes.end() && It->second.Held) ++It;
+        assert(It != Changes.end());
+        const uint32_t Id = It->first;
+        TChange& C = It->second;
+        if (D.Written) {
             ++Result.Applied;
             const bool Deleted = C.Kind == TUpdateStatus::usDeleted;
-            const int Row = Deleted ? -1 : RowOfChange(D.Id);
-            Changes.erase(D.Id);
+            const int Row = Deleted ? -1 : RowOfChange(Id);
+            assert(Deleted || Row >= 0);   // only a deleted change leaves its row
+            It = Changes.erase(It);
             if (Row >= 0) {
                 Rows[static_cast<size_t>(Row)] = TRowSlot::Of(Arena.Store(D.NewOriginal));
                 if (Observer) Observer->RowChanged(Row);
@@ -911,20 +788,21 @@ TApplyResult TClientDataSet::ApplyUpdates()
         ++Result.Refused;
         C.Held = true;
         C.Error = TReconcileError{C.Kind, -1, std::move(D.Why), ContextOf(C)};
-        RefusedIds.push_back(D.Id);
-        const int Row = RowOfChange(D.Id);
+        RefusedIds.push_back(Id);
+        const int Row = RowOfChange(Id);
         if (Row >= 0) {
             if (Observer) Observer->RowChanged(Row);
         } else if (C.Kind == TUpdateStatus::usDeleted) {
             // A deletion that did not happen: the row is shown again, marked.
             const int At = std::clamp(C.RowHint, 0, RecordCount());
             C.RowHint = At;
-            InsertRow(At, TRowSlot::OfChange(D.Id), false);
+            InsertRow(At, TRowSlot::OfChange(Id), false);
         }
+        ++It;
     }
     std::vector<TReconcileError> Reports;
     for (uint32_t Id : RefusedIds) {
-        TChange& C = Changes.at(Id);
+        TChange& C = ChangeOf(Id);
         C.Error.Row = RowOfChange(Id);
         Reports.push_back(C.Error);
     }

@@ -16,19 +16,20 @@
 //   ClientDataSet1.SetObserver(&Model);        // row notifications for the grid
 //   ClientDataSet1.Open();                     // fetches the first packet
 //
-// The data set belongs to the caller and must outlive the client data set
-// (Close leaves it open). Open reads on the read session: when the data set
-// is not open yet it is
-// opened there, and one open on the main session is opened again there.
-// Its cursor then never sees what the main session writes, and the changes
-// are written on the main session while the cursor is still open.
+// The data set belongs to the caller; the client data set uses it only while
+// Open runs. Open reads on the read session: when the data set is not open
+// yet it is opened there, and one open on the main session is opened again
+// there. Its cursor then never sees what the main session writes, and the
+// changes are written on the main session while the cursor is still open.
 //
-// The rows do not depend on the data set staying open: when the caller
-// closes it while rows are still to come, its cursor passes to a reader
-// inside the client data set (TCustomSQLDataSet::SetCursorHeir), and the
-// next packets come from there. Opening the data set again with another
-// statement does not touch the rows shown. Only closing the connection ends
-// the fetching (CanFetchMore is then false).
+// Open takes the data set's result in one move (TCustomSQLDataSet::
+// TakeResult): the open cursor where it stands, the field descriptions and
+// the statement, with the connection they belong to. The data set is closed
+// then and may be opened again with another statement at once; the rows
+// still to come are the client data set's alone, and the next packets come
+// from its own cursor. Only closing the connection ends the fetching
+// (CanFetchMore is then false); the cursor is let go as soon as the last row
+// is read.
 //
 // ---- Rows and values --------------------------------------------------------
 //
@@ -64,12 +65,14 @@
 // ---- Applying the changes -------------------------------------------------------
 //
 // After every Post of a change and every Delete, the change log is applied
-// at once (ApplyUpdates): one read-committed transaction on the main
-// session, one INSERT, UPDATE or DELETE per changed row on the table the
-// SELECT reads (each changed or deleted row located by the values all its
-// columns had when it was read, see db_resolver.h), then commit. Written
-// rows are read again by their key, inside the transaction, so that what is
-// shown is what the table holds (defaults, the engine's number forms).
+// at once (ApplyUpdates; the database side is TChangeApplier, db_applier.h,
+// on the connection the rows were read from): one read-committed
+// transaction on the main session, one INSERT, UPDATE or DELETE per changed
+// row on the table the SELECT reads (each changed or deleted row located by
+// the values all its columns had when it was read, see db_resolver.h), then
+// commit. Written rows are read again by their key, inside the
+// transaction, so that what is shown is what the table holds (defaults, the
+// engine's number forms).
 //
 // A row the database refuses, or whose statement changes no row or more
 // than one row (another user changed or deleted it), is not written: the
@@ -92,10 +95,12 @@
 // before closing.
 #pragma once
 
+#include "db/db_applier.h"
 #include "db/db_dataset.h"
-#include "db/db_resolver.h"
+#include "db/db_openresult.h"
 #include "db/db_rowstore.h"
 
+#include <cassert>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -105,8 +110,7 @@
 
 enum class TDataSetState { dsInactive, dsBrowse, dsEdit, dsInsert };
 
-// What the change log holds for a row.
-enum class TUpdateStatus { usUnmodified, usModified, usInserted, usDeleted };
+// What the change log holds for a row: TUpdateStatus (db_applier.h).
 
 // A row the database did not take.
 struct TReconcileError {
@@ -179,7 +183,7 @@ private:
     int Width;
 };
 
-class TClientDataSet {
+class TClientDataSet : private TConnectionClient {
 public:
     explicit TClientDataSet(TCustomSQLDataSet* DataSet = nullptr) : Source(DataSet) {}
     ~TClientDataSet();
@@ -188,6 +192,7 @@ public:
 
     // ---- Settings (before Open) ----
     // The data set the rows come from; its connection takes the changes.
+    // Open takes its result, and the data set is closed then.
     void SetDataSet(TCustomSQLDataSet* DataSet);
     TCustomSQLDataSet* DataSet() const { return Source; }
     // Rows per packet: a positive number, or -1 for all rows at once.
@@ -198,9 +203,9 @@ public:
     void SetObserver(TClientDataSetObserver* Value) { Observer = Value; }
 
     // ---- Open and close ----
-    // Opens the data set on the read session when needed, takes its field
-    // descriptions and fetches the first packet. Raises EDatabaseError (the
-    // client data set then stays closed).
+    // Opens the data set on the read session when needed, takes its result
+    // (cursor, field descriptions, statement) and fetches the first packet.
+    // Raises EDatabaseError (the client data set then stays closed).
     void Open();
     // Drops every row and the change log.
     void Close();
@@ -210,7 +215,8 @@ public:
     // ---- Rows ----
     int RecordCount() const { return static_cast<int>(Rows.size()) - Unpublished; }
     bool AllRowsFetched() const { return Fetched; }
-    // More rows can be fetched: open, not all fetched, the data set still open.
+    // More rows can be fetched: open, not all fetched, no fetch failed, the
+    // connection not closed since.
     bool CanFetchMore() const;
     // Fetches the next packet (all remaining rows when PacketRecords is -1)
     // and returns the number of rows added. A failure of the data set raises
@@ -302,13 +308,24 @@ private:
     // shifted up with the lowest bit set. Zero for a row being inserted.
     struct TRowSlot {
         uintptr_t Bits = 0;
-        static TRowSlot Of(const char* Record) { return TRowSlot{reinterpret_cast<uintptr_t>(Record)}; }
-        static TRowSlot OfChange(uint32_t Id) { return TRowSlot{(static_cast<uintptr_t>(Id) << 1) | 1u}; }
+        static TRowSlot Of(const char* Record)
+        {
+            assert(Record && (reinterpret_cast<uintptr_t>(Record) & 1u) == 0);
+            return TRowSlot{reinterpret_cast<uintptr_t>(Record)};
+        }
+        static TRowSlot OfChange(uint32_t Id)
+        {
+            assert(Id != 0);
+            return TRowSlot{(static_cast<uintptr_t>(Id) << 1) | 1u};
+        }
         // Its entry in Changes; 0 when the row is unchanged.
         uint32_t Change() const { return Bits & 1u ? static_cast<uint32_t>(Bits >> 1) : 0; }
         // Its values as read, for an unchanged row.
         const char* Original() const { return Bits & 1u ? nullptr : reinterpret_cast<const char*>(Bits); }
     };
+    static_assert(sizeof(TRowSlot) == sizeof(void*));
+    // A row's change. Original is null exactly for an insert, Current empty
+    // exactly for a delete; a held change carries its refusal.
     struct TChange {
         TUpdateStatus Kind = TUpdateStatus::usModified;
         const char* Original = nullptr;   // values as read (null for an insert)
@@ -321,12 +338,23 @@ private:
         bool Null = true;
         std::string Value;
     };
-    enum class TOutcome { Written, Refused };
 
+    // Invariants (asserted where they are relied on):
+    //   rows      a slot that names a change names an entry of Changes, and
+    //             no two slots name the same one; a deleted change is named
+    //             by no slot, unless its deletion was refused
+    //   changes   numbered from 1 upwards in the order they are made, never
+    //             reused while open, so that Changes keeps that order
+    //   edit row  EditRow is -1 in dsBrowse and dsInactive; while editing or
+    //             inserting it is the current row and Buffer holds one cell
+    //             per field; the row being inserted has the zero slot
     void RequireOpen() const;
     void RequireModify() const;
     void RequireRow(int Row) const;
+    void CheckEditRow() const;
     const char* RecordOf(int Row) const;
+    TChange& ChangeOf(uint32_t Id);
+    const TChange& ChangeOf(uint32_t Id) const;
     int RowOfChange(uint32_t Id);
     uint32_t NewChange(TChange Change);
     void StartEditing(int Row);
@@ -336,43 +364,35 @@ private:
     void SetCell(int Column, bool Null, std::string Value);
     void RemoveRow(int Row);
     void InsertRow(int Row, TRowSlot Slot, bool Editing);
-    void ApplyAfterChange();
     void SetCurrent(int Row);
     void SetState(TDataSetState Value);
-    TSQLConnection& Connection() const;
-    // The connection's Database and user, as compared for the kept changes.
-    static std::string DatabaseOf(const TSQLConnection& Conn);
-    // The main session, when the connection is on the database the rows
-    // were read from (also after a reconnect); raises EDatabaseError when
-    // it was switched to another database or user.
-    TDbSession& SessionOnOwnDatabase();
-    // The data set the next rows come from: the source while its cursor is
-    // the one opened, then the reader it was handed to; null when neither
-    // has it any more.
-    TCustomSQLDataSet* Feed() const;
-    void ReleaseSource();
-    void LoadKey(TDbSession& Session);
+    // Watches Connection (null: none) for the cursor of the rows to come.
+    void Watch(TSQLConnection* Connection);
+    void ConnectionClosing() override;
+    void ConnectionGone() override;
     int ReadRows(int Limit);
     void LeaveRow(int& Target);
-    TOutcome ApplyOne(TDbSession& Session, const TChange& Change, std::string& NewOriginal, std::string& Why);
-    bool Reread(TDbSession& Session, const char* Record, TLocateBy By, std::string& Out);
+    // The change as the applier writes it.
+    TChangeApplier::TChange ToWrite(const TChange& Change) const;
+    // The change, the table and the row, for its refusal.
     std::string ContextOf(const TChange& Change) const;
 
     TCustomSQLDataSet* Source = nullptr;
-    mutable TSQLDataSet Reader;   // takes the source's cursor when the source is closed
     TClientDataSetObserver* Observer = nullptr;
     TDataSetState State_ = TDataSetState::dsInactive;
     std::vector<TClientField> FieldList;
-    std::vector<TFieldDesc> Descs;
-    TEditTarget Target;
-    std::string ReadFrom;   // DatabaseOf the connection when opened
-    bool KeyLoaded = false;
+    TChangeApplier Applier;
+
+    // The rows still to come: the result taken from the data set, closed
+    // once every row is read, after a failed fetch, or when the connection
+    // closes. Watched is the connection it came from, while open.
+    TOpenResult Remaining;
+    TSQLConnection* Watched = nullptr;
 
     TRecordArena Arena;
     std::vector<TRowSlot> Rows;
     int Unpublished = 0;
     bool Fetched = false;
-    bool SourceFailed = false;
     int Current = -1;
 
     std::map<uint32_t, TChange> Changes;   // in the order the changes were first made

@@ -1,15 +1,16 @@
 #include "db/db_connection.h"
 
 #include "common/cs_sjis.h"
-#include "db/db_dataset.h"
 
 #include <algorithm>
+#include <cassert>
 #include <utility>
 
 TSQLConnection::~TSQLConnection()
 {
-    for (TCustomSQLDataSet* DataSet : DataSets) DataSet->ConnectionGone();
-    DataSets.clear();
+    Notifying = true;
+    for (TConnectionClient* Client : Clients) Client->ConnectionGone();
+    Clients.clear();
 }
 
 void TSQLConnection::SetConnected(bool Value)
@@ -35,7 +36,9 @@ void TSQLConnection::Open()
 void TSQLConnection::Close()
 {
     if (!Session) return;
-    for (TCustomSQLDataSet* DataSet : DataSets) DataSet->ConnectionClosing();
+    Notifying = true;
+    for (TConnectionClient* Client : Clients) Client->ConnectionClosing();
+    Notifying = false;
     ReadSession.reset();
     // An open transaction ends with the session, whose engine rolls it back.
     Session.reset();
@@ -80,12 +83,14 @@ void TSQLConnection::Rollback(const TTransactionDesc&)
 
 bool TSQLConnection::InTransaction() const { return Session && Session->InTransaction(); }
 
-void TSQLConnection::AttachDataSet(TCustomSQLDataSet* DataSet)
+void TSQLConnection::Attach(TConnectionClient* Client)
 {
-    if (std::find(DataSets.begin(), DataSets.end(), DataSet) == DataSets.end()) DataSets.push_back(DataSet);
+    assert(!Notifying);
+    if (std::find(Clients.begin(), Clients.end(), Client) == Clients.end()) Clients.push_back(Client);
 }
 
-void TSQLConnection::DetachDataSet(TCustomSQLDataSet* DataSet)
+void TSQLConnection::Detach(TConnectionClient* Client)
 {
-    DataSets.erase(std::remove(DataSets.begin(), DataSets.end(), DataSet), DataSets.end());
+    assert(!Notifying);
+    Clients.erase(std::remove(Clients.begin(), Clients.end(), Client), Clients.end());
 }

@@ -21,13 +21,25 @@
 #include <string>
 #include <vector>
 
-class TCustomSQLDataSet;
-
 enum class TTransIsolationLevel { xilReadCommitted, xilRepeatableRead, xilDirtyRead };
 
 struct TTransactionDesc {
     int TransactionID = 1;
     TTransIsolationLevel IsolationLevel = TTransIsolationLevel::xilReadCommitted;
+};
+
+// What holds a cursor on a connection (a data set, a client data set going
+// on with a result's rows) and must let go of it before the sessions end.
+// Neither call may attach to or detach from the connection.
+class TConnectionClient {
+public:
+    // The connection is closing: every cursor on its sessions ends now.
+    virtual void ConnectionClosing() = 0;
+    // The connection is being destroyed: forget it.
+    virtual void ConnectionGone() = 0;
+
+protected:
+    ~TConnectionClient() = default;
 };
 
 class TSQLConnection {
@@ -52,7 +64,7 @@ public:
     // Opens or closes; SetConnected(false) when not connected does nothing.
     void SetConnected(bool Value);
     void Open();    // raises EDatabaseError; does nothing when already open
-    void Close();   // closes every data set on this connection first
+    void Close();   // closes every cursor of its clients first
 
     void StartTransaction(const TTransactionDesc& Desc);
     void Commit(const TTransactionDesc& Desc);
@@ -76,15 +88,16 @@ public:
     // it was taken (the connection module and the query routines show it).
     TDbWarning TakeLogonWarning();
 
-    // Data sets register themselves so that closing the connection closes
-    // them, and a connection that goes away first leaves them unattached.
-    void AttachDataSet(TCustomSQLDataSet* DataSet);
-    void DetachDataSet(TCustomSQLDataSet* DataSet);
+    // Clients register themselves so that closing the connection ends their
+    // cursors, and a connection that goes away first leaves them unattached.
+    void Attach(TConnectionClient* Client);
+    void Detach(TConnectionClient* Client);
 
 private:
     std::unique_ptr<TDbSession> Session;
     std::unique_ptr<TDbSession> ReadSession;   // declared after Session: closed first
+    std::vector<TConnectionClient*> Clients;
+    bool Notifying = false;   // while the clients are told: the list stays as it is
     bool ReadOnMain = false;                   // the engine reads results on the main session
     TDbWarning PendingLogonWarning;
-    std::vector<TCustomSQLDataSet*> DataSets;
 };

@@ -40,17 +40,9 @@ bool TField::IsIndexField() const
     return static_cast<size_t>(Column) < Owner->FieldInIndex.size() && Owner->FieldInIndex[static_cast<size_t>(Column)];
 }
 
-bool TField::IsNull() const
-{
-    if (Owner->Eof()) return true;
-    return Owner->Cursor->IsNull(Column);
-}
+bool TField::IsNull() const { return Owner->Result.IsNull(Column); }
 
-std::string_view TField::AsUtf8() const
-{
-    if (Owner->Eof()) return {};
-    return Owner->Cursor->Value(Column);
-}
+std::string_view TField::AsUtf8() const { return Owner->Result.Value(Column); }
 
 std::string TField::AsString() const
 {
@@ -101,88 +93,69 @@ TCustomSQLDataSet::TCustomSQLDataSet(TSQLConnection* Connection_) { SetSQLConnec
 TCustomSQLDataSet::~TCustomSQLDataSet()
 {
     Close();
-    if (Connection) Connection->DetachDataSet(this);
+    if (Connection) Connection->Detach(this);
 }
 
 void TCustomSQLDataSet::SetSQLConnection(TSQLConnection* Value)
 {
     if (Value == Connection) return;
     Close();
-    if (Connection) Connection->DetachDataSet(this);
+    if (Connection) Connection->Detach(this);
     Connection = Value;
-    if (Connection) Connection->AttachDataSet(this);
+    if (Connection) Connection->Attach(this);
 }
 
-void TCustomSQLDataSet::ConnectionClosing() { CloseCursor(false); }
+void TCustomSQLDataSet::ConnectionClosing() { Close(); }
 
 void TCustomSQLDataSet::ConnectionGone()
 {
-    CloseCursor(false);
+    Close();
     Connection = nullptr;
 }
 
-std::unique_ptr<TDbCursor> TCustomSQLDataSet::Prepare(bool OnReadSession)
+std::unique_ptr<TDbCursor> TCustomSQLDataSet::Prepare(bool OnReadSession, std::string& Sql)
 {
     if (!Connection) throw EDatabaseError(DbMessage::NoConnection());
     TDbSession& Session = OnReadSession ? Connection->OpenReadSession() : Connection->OpenSession();
-    OpenedSql = Cs_SjisToUtf8(StatementText());
-    std::unique_ptr<TDbCursor> Prepared = Session.Prepare(OpenedSql);
+    Sql = Cs_SjisToUtf8(StatementText());
+    std::unique_ptr<TDbCursor> Prepared = Session.Prepare(Sql);
     if (!Params.empty() || Prepared->ParamCount() > 0) Prepared->Bind(Params);
     return Prepared;
 }
 
 void TCustomSQLDataSet::Open()
 {
-    if (Cursor) return;
-    std::unique_ptr<TDbCursor> Prepared = Prepare(UseReadSession);
+    if (Result.Active()) return;
+    std::string Sql;
+    std::unique_ptr<TDbCursor> Prepared = Prepare(UseReadSession, Sql);
     // A statement that returns no rows is refused before it runs: opening
     // must never change data.
     if (!Prepared->ReturnsRows()) throw EDatabaseError(DbMessage::NotAQuery());
-    Prepared->Execute();
-    const bool HasRow = Prepared->Fetch();
-    const int Count = Prepared->ColumnCount();
+    TOpenResult Opened(*Connection, std::move(Prepared), std::move(Sql));
     FieldList.clear();
-    FieldList.reserve(static_cast<size_t>(Count));
-    for (int I = 0; I < Count; ++I) FieldList.push_back(TField(this, I, Prepared->Describe(I)));
-    Cursor = std::move(Prepared);
-    AtEnd = !HasRow;
-    Empty = !HasRow;
+    FieldList.reserve(Opened.Fields().size());
+    for (int I = 0; I < Opened.FieldCount(); ++I) FieldList.push_back(TField(this, I, Opened.Fields()[static_cast<size_t>(I)]));
+    Result = std::move(Opened);
     IndexesLoaded = false;
     Indexes.clear();
     FieldInIndex.clear();
 }
 
-void TCustomSQLDataSet::Close() { CloseCursor(true); }
-
-void TCustomSQLDataSet::CloseCursor(bool HandOver)
+void TCustomSQLDataSet::Close()
 {
-    TCustomSQLDataSet* Heir = CursorHeir;
-    CursorHeir = nullptr;
-    if (HandOver && Cursor && Heir && Heir != this && !Heir->Active() && Connection && Heir->Connection == Connection
-        && Connection->Connected())
-        Heir->TakeCursorFrom(*this);
-    Cursor.reset();
+    Result.Close();
     FieldList.clear();
-    AtEnd = true;
-    Empty = true;
     IndexesLoaded = false;
     Indexes.clear();
     FieldInIndex.clear();
 }
 
-void TCustomSQLDataSet::TakeCursorFrom(TCustomSQLDataSet& Other)
+TOpenResult TCustomSQLDataSet::TakeResult()
 {
+    if (!Result.Active()) throw EDatabaseError("The data set is not open; it has no result to hand over.");
+    TOpenResult Taken = std::move(Result);
     Close();
-    Cursor = std::move(Other.Cursor);
-    FieldList = std::move(Other.FieldList);
-    for (TField& F : FieldList) F.Owner = this;
-    OpenedSql = Other.OpenedSql;
-    UseReadSession = Other.UseReadSession;
-    AtEnd = Other.AtEnd;
-    Empty = Other.Empty;
-    IndexesLoaded = false;
-    Indexes.clear();
-    FieldInIndex.clear();
+    return Taken;
 }
 
 void TCustomSQLDataSet::SetActive(bool Value)
@@ -194,7 +167,8 @@ void TCustomSQLDataSet::SetActive(bool Value)
 int64_t TCustomSQLDataSet::ExecSQL(bool)
 {
     Close();
-    std::unique_ptr<TDbCursor> Prepared = Prepare(false);
+    std::string Sql;
+    std::unique_ptr<TDbCursor> Prepared = Prepare(false, Sql);
     Prepared->Execute();
     Affected = Prepared->RowsAffected();
     // A unit created with compilation errors exists, but does not work: the
@@ -202,15 +176,6 @@ int64_t TCustomSQLDataSet::ExecSQL(bool)
     if (const TDbWarning Warning = Prepared->Warning(); !Warning.Empty())
         throw EDatabaseError(Warning.Message, Warning.Details);
     return Affected;
-}
-
-void TCustomSQLDataSet::Next()
-{
-    if (!Cursor || AtEnd) return;
-    // After a failed fetch the rows are over: fetching again would start the
-    // statement anew.
-    AtEnd = true;
-    AtEnd = !Cursor->Fetch();
 }
 
 TField* TCustomSQLDataSet::FindField(const std::string& Name)
@@ -235,10 +200,10 @@ const std::vector<TIndexDef>& TCustomSQLDataSet::IndexDefs()
 
 void TCustomSQLDataSet::LoadIndexDefs()
 {
-    if (IndexesLoaded || !Cursor || !Connection || !Connection->Connected()) return;
+    if (IndexesLoaded || !Result.Active() || !Connection || !Connection->Connected()) return;
     IndexesLoaded = true;
     FieldInIndex.assign(FieldList.size(), false);
-    const std::optional<TSqlQualifiedName> Table = Sql_SingleTableOfSelect(OpenedSql);
+    const std::optional<TSqlQualifiedName> Table = Sql_SingleTableOfSelect(Result.Statement());
     if (!Table) return;
     std::vector<TIndexDef> Found = Connection->OpenSession().IndexDefs(Table->Schema, Table->Name);
     for (TIndexDef& Def : Found) {

@@ -11,6 +11,7 @@
 #include "db/db_driver.h"
 #include "db/db_fieldtypes.h"
 #include "db/db_indexdef.h"
+#include "db/db_openresult.h"
 
 #include <cstdint>
 #include <memory>
@@ -73,7 +74,7 @@ private:
     int Width;
 };
 
-class TCustomSQLDataSet {
+class TCustomSQLDataSet : public TConnectionClient {
 public:
     explicit TCustomSQLDataSet(TSQLConnection* Connection = nullptr);
     virtual ~TCustomSQLDataSet();
@@ -98,7 +99,7 @@ public:
     // the first row. Raises EDatabaseError; the data set is then closed.
     void Open();
     void Close();
-    bool Active() const { return Cursor != nullptr; }
+    bool Active() const { return Result.Active(); }
     void SetActive(bool Value);
     // Runs a statement that returns no rows, prepared; the data set is
     // closed before and after. Returns the number of rows affected. A
@@ -107,9 +108,9 @@ public:
     int64_t ExecSQL(bool ExecDirect = false);
     int64_t RowsAffected() const { return Affected; }
 
-    bool Eof() const { return !Cursor || AtEnd; }
-    bool IsEmpty() const { return !Cursor || Empty; }
-    void Next();
+    bool Eof() const { return Result.Eof(); }
+    bool IsEmpty() const { return Result.IsEmpty(); }
+    void Next() { Result.Next(); }
 
     int FieldCount() const { return static_cast<int>(FieldList.size()); }
     TField& Fields(int Index) { return FieldList.at(static_cast<size_t>(Index)); }
@@ -123,22 +124,20 @@ public:
     const std::vector<TIndexDef>& IndexDefs();
 
     // Called by the connection: when it closes (the cursor ends with its
-    // session, nothing is handed on) and when it is destroyed first.
-    void ConnectionClosing();
-    void ConnectionGone();
+    // session) and when it is destroyed first.
+    void ConnectionClosing() override;
+    void ConnectionGone() override;
 
-    // The data set that takes over the open cursor when this one is closed:
-    // the rows still to come, the fields and the position go on there, and
-    // this data set is closed as usual. Heir must be closed and on the same
-    // connection. One hand-over only: any Close clears the heir, and when
-    // the connection closes the cursor ends with it. The client data set
-    // uses this to go on fetching a result whose data set the window closes.
-    void SetCursorHeir(TCustomSQLDataSet* Heir) { CursorHeir = Heir; }
-    TCustomSQLDataSet* GetCursorHeir() const { return CursorHeir; }
+    // Hands the open result over whole: the cursor where it stands, the
+    // field descriptions and the statement. The data set is then closed, as
+    // by Close, and the rows still to come are the taker's alone (the client
+    // data set takes them when it opens). Raises EDatabaseError when the
+    // data set is not open.
+    TOpenResult TakeResult();
 
     // The statement the open cursor runs, in UTF-8 as the driver got it;
     // empty when the data set is closed.
-    const std::string& OpenedStatement() const { return Cursor ? OpenedSql : EmptyText; }
+    const std::string& OpenedStatement() const { return Result.Statement(); }
 
 protected:
     // The statement text (Shift-JIS).
@@ -146,23 +145,18 @@ protected:
 
 private:
     friend class TField;
-    std::unique_ptr<TDbCursor> Prepare(bool OnReadSession);
+    // The statement prepared on a session of the connection, its
+    // placeholders bound; Sql receives its UTF-8 text.
+    std::unique_ptr<TDbCursor> Prepare(bool OnReadSession, std::string& Sql);
     void LoadIndexDefs();
-    void CloseCursor(bool HandOver);
-    void TakeCursorFrom(TCustomSQLDataSet& Other);
 
     TSQLConnection* Connection = nullptr;
-    std::unique_ptr<TDbCursor> Cursor;
+    TOpenResult Result;
     std::vector<TField> FieldList;
-    std::string OpenedSql;   // UTF-8 text the open cursor runs
-    static inline const std::string EmptyText;
-    bool AtEnd = true;
-    bool Empty = true;
     int64_t Affected = 0;
     bool IndexesLoaded = false;
     std::vector<TIndexDef> Indexes;
     std::vector<bool> FieldInIndex;
-    TCustomSQLDataSet* CursorHeir = nullptr;
 };
 
 // The statement lines of a query.

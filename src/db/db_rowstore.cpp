@@ -1,5 +1,6 @@
 #include "db/db_rowstore.h"
 
+#include <cassert>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -56,6 +57,7 @@ namespace DbRecord {
 
 TCellValue Cell(const char* Record, int Column)
 {
+    assert(Record && Column >= 0);
     const char* At = Record;
     for (int I = 0; I < Column; ++I) At = Skip(At);
     size_t Word;
@@ -70,6 +72,7 @@ std::string_view Value(const char* Record, int, int Column) { return Cell(Record
 
 size_t Size(const char* Record, int Columns)
 {
+    assert(Record && Columns >= 0);
     const char* At = Record;
     for (int I = 0; I < Columns; ++I) At = Skip(At);
     return static_cast<size_t>(At - Record);
@@ -130,6 +133,7 @@ char* TRecordArena::Allocate(size_t Size)
         // taking the small records.
         Blocks.push_back(NewBlock(Size));
         ReservedBytes += Size;
+        assert((reinterpret_cast<uintptr_t>(Blocks.back().get()) & 1u) == 0);
         return Blocks.back().get();
     }
     if (Size > FreeLeft) {
@@ -141,13 +145,17 @@ char* TRecordArena::Allocate(size_t Size)
     char* Result = Free;
     Free += Size;
     FreeLeft -= Size;
+    assert((reinterpret_cast<uintptr_t>(Result) & 1u) == 0);
     return Result;
 }
 
 const char* TRecordArena::Store(const TCellValue* Cells, int Columns)
 {
-    char* Out = Allocate(DbRecord::SizeFor(Cells, Columns));
+    const size_t Size = DbRecord::SizeFor(Cells, Columns);
+    char* Out = Allocate(Size);
     DbRecord::Write(Cells, Columns, Out);
+    // The record reads back as exactly the bytes written.
+    assert(DbRecord::Size(Out, Columns) == Size);
     return Out;
 }
 

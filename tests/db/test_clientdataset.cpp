@@ -138,6 +138,56 @@ TEST_F(ClientDataSetTest, RowsKeepComingWhenTheDataSetIsClosedOrReopened)
     Mirror.ExpectInStep();
 }
 
+TEST_F(ClientDataSetTest, TheDataSetHandsItsResultOverWhole)
+{
+    MakeTable(3);
+    Source.UseReadSession = true;
+    ASSERT_TRUE(Cs_QueryOpenDbEx(Source, "SELECT K, NAME FROM T ORDER BY K"));
+    Source.Next();
+    TOpenResult Taken = Source.TakeResult();
+    // The data set is closed, with nothing left of the result.
+    EXPECT_FALSE(Source.Active());
+    EXPECT_EQ(Source.FieldCount(), 0);
+    EXPECT_EQ(Source.OpenedStatement(), "");
+    EXPECT_THROW(Source.TakeResult(), EDatabaseError);
+    // The cursor where it stood, its fields, its statement and connection.
+    ASSERT_TRUE(Taken.Active());
+    EXPECT_EQ(Taken.Statement(), "SELECT K, NAME FROM T ORDER BY K");
+    EXPECT_EQ(Taken.Connection(), &Module->SQLConnection1);
+    ASSERT_EQ(Taken.FieldCount(), 2);
+    EXPECT_EQ(Taken.Fields()[1].Name, "NAME");
+    // The data set runs another statement meanwhile; each reads its own rows.
+    ASSERT_TRUE(Cs_QueryOpenDbEx(Source, "SELECT K FROM T WHERE K = 3"));
+    std::vector<std::string> Rest;
+    for (; !Taken.Eof(); Taken.Next()) Rest.push_back(std::string(Taken.Value(0)) + ":" + std::string(Taken.Value(1)));
+    EXPECT_EQ(Rest, (std::vector<std::string>{"2:row 2", "3:row 3"}));
+    EXPECT_TRUE(Taken.IsNull(0));   // past the last row
+    EXPECT_EQ(Source.Fields(0).AsUtf8(), "3");
+}
+
+TEST_F(ClientDataSetTest, TheRowsOutliveTheirConnection)
+{
+    MakeTable(120);
+    OpenGrid("SELECT * FROM T ORDER BY K", 50);
+    EXPECT_FALSE(Source.Active());   // the grid alone holds the rows to come
+    // The connection goes first: the cursor ends with it, the rows stay, and
+    // a change is kept and reported, never written elsewhere or lost.
+    DMInput = nullptr;
+    Module.reset();
+    EXPECT_FALSE(Grid.CanFetchMore());
+    EXPECT_EQ(Grid.FetchMore(), 0);
+    ASSERT_EQ(Grid.RecordCount(), 50);
+    EXPECT_EQ(Cell(49, "NAME"), "row 50");
+    EditAndPost("K", "1", "NAME", "kept");
+    ASSERT_EQ(Failures.size(), 1u);
+    EXPECT_TRUE(Has(Failures[0], "接続がありません"));
+    EXPECT_EQ(Grid.ChangeCount(), 1);
+    EXPECT_EQ(Cell(0, "NAME"), "kept");
+    EXPECT_THROW(Grid.RefreshRecord(), EDatabaseError);
+    TSecondUser Other(DbPath);
+    EXPECT_EQ(Other.Text("SELECT NAME FROM T WHERE K = 1"), "row 1");
+}
+
 TEST_F(ClientDataSetTest, ReadingAndWritingShareNoSession)
 {
     MakeTable(100);
