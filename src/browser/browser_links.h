@@ -51,7 +51,7 @@ struct TMainWindowLinks {
     std::function<std::string(const std::string& TableName)> KeyFields;
     // The table information screen's column grid as it now stands: the
     // name and comment of each row below its header (Shift-JIS).
-    std::function<std::vector<TNameComment>()> TableInfoColumns;
+    std::function<std::vector<TColumn_Inf>()> TableInfoColumns;
     // Fills the column attribute grid from the open result (the quick table
     // information); called after a table open when "情報自動取出" is ticked.
     std::function<void()> SimpleTableInfo;

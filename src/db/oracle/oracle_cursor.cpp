@@ -283,7 +283,10 @@ void TOracleCursor::DescribeAndDefine()
             TargetSize = sizeof(C.Lob);
             break;
         }
-        default: {
+        case TOracleType::Varchar2:
+        case TOracleType::Char:
+        case TOracleType::Rowid:
+        case TOracleType::Unknown: {
             // Texts, row addresses, intervals: the client converts them to
             // UTF-8, which may take up to three bytes per byte of the
             // database's character set.
