@@ -1,6 +1,6 @@
 // The main window's data grid on the demo database's URIAGE table
-// (1,000,000 rows of 10 columns): the client data set, the table model and
-// the grid view on an offscreen screen, as the window opens a table. One
+// (1,000,000 rows of 10 columns): the browser session's data sets, the table
+// model and the grid view on an offscreen screen, as the window opens a table. One
 // whole-process run per call, to be timed from outside next to the sqlite3
 // shell on the same file (bench/browser/run_grid_bench.sh):
 //
@@ -23,11 +23,10 @@
 // measured work took inside the process, and the peak resident memory.
 #include "bench_support.h"
 #include "browser/browser_core.h"
+#include "browser/browser_session.h"
 #include "browser/dbgrid.h"
 #include "browser/dbgrid_model.h"
-#include "db/db_clientdataset.h"
 #include "db/dminput.h"
-#include "db/tools/cs_query.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -59,23 +58,23 @@ int main(int argc, char** argv)
     Bench_Connect(Module, File);
     const double ConnectMs = Bench_MsSince(Start) - StartMs;
 
-    // The window's chain: data set on the read session, client data set,
-    // model, grid.
-    TSQLDataSet SQLDataSet1(&Module.SQLConnection1);
-    SQLDataSet1.UseReadSession = true;
-    TClientDataSet ClientDataSet1;
-    ClientDataSet1.SetDataSet(&SQLDataSet1);
-    ClientDataSet1.PacketRecords = BrowserPacketRecords;
-    TClientDataSetModel DataSource1(ClientDataSet1);
+    // The window's chain: the session (its data set on the read session and
+    // its client data set), model, grid.
+    TBrowserSession Session(&Module.SQLConnection1);
+    TClientDataSetModel DataSource1(Session.ClientDataSet1());
     TDBGrid DBGrid1;
     DBGrid1.SetDataModel(&DataSource1);
     DBGrid1.resize(1200, 800);
     DBGrid1.show();
     QCoreApplication::processEvents();   // shown and exposed: painting draws from now on
 
+    const auto OpenTable = [&Session] {
+        if (Session.Open(TableSelectText("URIAGE", "URIAGE_NO"), BrowserPacketRecords, false)
+            != TBrowserSession::TOpenOutcome::Opened)
+            Bench_Fail("the SELECT failed");
+    };
     const TBenchClock::time_point Open = TBenchClock::now();
-    if (!Cs_QueryOpenDbEx(SQLDataSet1, TableSelectText("URIAGE", "URIAGE_NO"))) Bench_Fail("the SELECT failed");
-    ClientDataSet1.Open();
+    OpenTable();
     DBGrid1.ApplyFieldWidths();
     const double DataMs = Bench_MsSince(Open);
     DBGrid1.repaint();   // the first packet on the screen
@@ -86,11 +85,9 @@ int main(int argc, char** argv)
     // (the connection's read session is open by then).
     double AgainMs = 0;
     if (Mode == "first") {
-        ClientDataSet1.Close();
-        SQLDataSet1.Close();
+        Session.Close();
         const TBenchClock::time_point Again = TBenchClock::now();
-        if (!Cs_QueryOpenDbEx(SQLDataSet1, TableSelectText("URIAGE", "URIAGE_NO"))) Bench_Fail("the SELECT failed");
-        ClientDataSet1.Open();
+        OpenTable();
         DBGrid1.ApplyFieldWidths();
         DBGrid1.repaint();
         AgainMs = Bench_MsSince(Again);

@@ -1,7 +1,8 @@
 // What the main window needs of the other screens. The main window never
-// touches another screen's controls; the program body (src/app/program.cpp)
-// fills these in when it creates the screens. A link left empty makes its
-// operation do nothing (a window tested on its own).
+// touches another screen's controls; the program body (src/app/shell/program.cpp)
+// fills these in when it creates the screens and hands them to the window
+// (TFormTblMntDbEx::SetLinks). A link left empty makes its operation do
+// nothing (a window tested on its own).
 #pragma once
 
 #include "browser/attribute_grid.h"
@@ -52,9 +53,9 @@ struct TMainWindowLinks {
     // The table information screen's column grid as it now stands: the
     // name and comment of each row below its header (Shift-JIS).
     std::function<std::vector<TColumn_Inf>()> TableInfoColumns;
-    // Fills the column attribute grid from the open result (the quick table
-    // information); called after a table open when "情報自動取出" is ticked.
-    std::function<void()> SimpleTableInfo;
+    // Shows the table information screen modally ("表情報(&I)",
+    // "テーブル構造表示").
+    std::function<void()> ShowTableInfo;
     std::function<void()> ShowAbout;
     std::function<void()> ShowDisplayFormat;
 };

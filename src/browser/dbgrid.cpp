@@ -1,5 +1,6 @@
 #include "browser/dbgrid.h"
 
+#include "browser/db_try.h"
 #include "browser/dbgrid_delegate.h"
 #include "browser/dbgrid_model.h"
 #include "browser/grid_format.h"
@@ -10,6 +11,7 @@
 #include <QApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QPersistentModelIndex>
 #include <QTimer>
 
 #include <algorithm>
@@ -120,15 +122,22 @@ void TDBGrid::DeleteRowsAsked(bool Selection)
         if (Data.CurrentRow() < 0) return;
         Rows = {Data.CurrentRow()};
     }
+    // The rows are held by their model indexes, which follow the rows: the
+    // question's box lets events run, and a row that goes meanwhile is
+    // skipped instead of another row going in its place.
+    std::vector<QPersistentModelIndex> Targets;
+    Targets.reserve(Rows.size());
+    for (int Row : Rows) Targets.emplace_back(Model->index(Row, 0));
     const QString Question = Rows.size() == 1 ? QString::fromUtf8(DeleteOneQuestion)
                                               : QString::fromUtf8(DeleteSelectedQuestion).arg(Rows.size());
     if (Cs_MessageBox(TMsgKind::Confirmation, Cs_QToSjis(Question), mbOK | mbCancel) != mrOk) return;
     // From the bottom up, so that the rows still to go keep their numbers.
     Syncing = true;
-    for (auto Row = Rows.rbegin(); Row != Rows.rend(); ++Row) {
-        if (*Row >= Data.RecordCount()) continue;
+    for (auto Target = Targets.rbegin(); Target != Targets.rend(); ++Target) {
+        if (!Target->isValid()) continue;
+        const int Row = Target->row();
         if (!DbGridTry([&] {
-                Data.SetCurrentRow(*Row);
+                Data.SetCurrentRow(Row);
                 Data.Delete();
             }))
             break;

@@ -1,7 +1,6 @@
 #include "browser/dbgrid_model.h"
 
 #include "browser/grid_format.h"
-#include "common/cs_message.h"
 #include "common/cs_sjis.h"
 #include "common/ui/cs_qtext.h"
 #include "db/db_error.h"
@@ -229,17 +228,4 @@ void TClientDataSetModel::StateChanged(TDataSetState)
 void TClientDataSetModel::HeaderRowChanged(int Row)
 {
     if (Row >= 0 && Row < rowCount()) emit headerDataChanged(Qt::Vertical, Row, Row);
-}
-
-bool DbGridTry(const std::function<void()>& Action)
-{
-    try {
-        Action();
-        return true;
-    } catch (const EDatabaseError& E) {
-        Cs_MessageBox(TMsgKind::Error, Cs_Utf8ToSjis(E.what()), mbOK);
-    } catch (const std::out_of_range&) {
-        // A row that is gone by the time the action runs: nothing to do.
-    }
-    return false;
 }

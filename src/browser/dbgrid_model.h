@@ -13,7 +13,6 @@
 #include <QAbstractTableModel>
 #include <QString>
 
-#include <functional>
 #include <string>
 
 class TClientDataSetModel : public QAbstractTableModel, public TClientDataSetObserver {
@@ -75,7 +74,3 @@ private:
     std::string Refusal;
     int ShownCurrent = -1;
 };
-
-// Runs an action on the client data set; an error it raises is shown as an
-// error box with its own text. False when it failed.
-bool DbGridTry(const std::function<void()>& Action);

@@ -1,5 +1,6 @@
 #include "browser/dbnavigator.h"
 
+#include "browser/db_try.h"
 #include "browser/dbgrid.h"
 #include "browser/dbgrid_model.h"
 

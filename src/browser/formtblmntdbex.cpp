@@ -9,6 +9,7 @@
 #include "common/cs_com6b.h"
 #include "common/cs_formatsettings.h"
 #include "common/cs_globals.h"
+#include "common/cs_product.h"
 #include "common/cs_sjis.h"
 #include "common/ui/cs_qtext.h"
 #include "common/ui/cs_screen.h"
@@ -18,9 +19,7 @@
 #include "controls/tmccboxex.h"
 #include "controls/tnumedit.h"
 #include "controls/tspbtn2.h"
-#include "db/db_error.h"
 #include "db/dminput.h"
-#include "db/tools/cs_query.h"
 #include "common/cs_product.h"
 
 #include <QApplication>
@@ -109,9 +108,7 @@ void SetColumns(TMCCBoxEx* Box, std::initializer_list<int> Widths, int YellowCol
 } // namespace
 
 TFormTblMntDbEx::TFormTblMntDbEx(QWidget* Parent)
-    : QMainWindow(Parent),
-      SQLDataSet1(DMInput ? &DMInput->SQLConnection1 : nullptr),
-      SQLQuery1(DMInput ? &DMInput->SQLConnection1 : nullptr)
+    : QMainWindow(Parent), FSession(DMInput ? &DMInput->SQLConnection1 : nullptr)
 {
     setObjectName("FormTblMntDbEx");
     setWindowTitle(QString::fromLatin1(Cs_ProductTitle));
@@ -122,6 +119,12 @@ TFormTblMntDbEx::TFormTblMntDbEx(QWidget* Parent)
     ConnectInfoAndExport();
     FormCreate();
 }
+
+QString TFormTblMntDbEx::TableBoxText() const { return MCCBoxExTblNames->Text(); }
+
+QStringList TFormTblMntDbEx::TableBoxEntries() const { return MCCBoxExTblNames->Items(); }
+
+void TFormTblMntDbEx::SelectTableBoxEntry(int Index) { MCCBoxExTblNames->SetItemIndex(Index); }
 
 QPushButton* TFormTblMntDbEx::RecentButton(int Slot) const
 {
@@ -399,7 +402,7 @@ void TFormTblMntDbEx::FormResize()
 
 void TFormTblMntDbEx::closeEvent(QCloseEvent* Event)
 {
-    LeaveClientDataSet();
+    FSession.LeaveResult();
     FormClose();
     QMainWindow::closeEvent(Event);
 }
@@ -489,8 +492,7 @@ void TFormTblMntDbEx::CloseTable()
 {
     SpeedButtonKensu->setEnabled(false);
     LabelKensu->clear();
-    SQLDataSet1.Close();
-    CloseClientDataSet();
+    FSession.Close();
 }
 
 void TFormTblMntDbEx::ButtonCloseClick()
@@ -512,6 +514,11 @@ bool TFormTblMntDbEx::RunSqlEditor()
     return Cs_ResultText != "ERROR";
 }
 
+std::vector<std::string> TFormTblMntDbEx::EditorLines() const
+{
+    return Links.SqlEditor.Lines ? Links.SqlEditor.Lines() : std::vector<std::string>();
+}
+
 std::array<std::string, 4> TFormTblMntDbEx::RecentCaptions() const
 {
     std::array<std::string, 4> Captions;
@@ -523,11 +530,8 @@ void TFormTblMntDbEx::ButtonOpenClick(TOpenSender Sender)
 {
     SpeedButtonKensu->setEnabled(true);
     MemoTblName = Cs_QToSjis(MCCBoxExTblNames->Text());
-    if (!DMInput || !DMInput->SQLConnection1.Connected()) {
-        Cs_MessageBox(TMsgKind::Information, Cs_QToSjis(U("先にORACLEと接続して下さい")));
-        return;
-    }
-    SQLDataSet1.Close();
+    if (!FSession.RequireConnection()) return;
+    FSession.CloseStatement();
     if (Sender == TOpenSender::EditButton) {
         CheckBoxQuery->setChecked(true);
         if (!RunSqlEditor()) return;
@@ -542,7 +546,7 @@ void TFormTblMntDbEx::ButtonOpenClick(TOpenSender Sender)
         ~TShowButtonsAgain() { Form->SetOpenButtonsVisible(true); }
     } ShowButtonsAgain{this};
 
-    CloseClientDataSet();
+    FSession.CloseResult();
     int PacketRecords = BrowserPacketRecords;
     const bool ReadOnly = CheckBoxSpeed->isChecked();
     repaint();
@@ -552,8 +556,7 @@ void TFormTblMntDbEx::ButtonOpenClick(TOpenSender Sender)
     std::string Text;
     if (QueryMode) {
         bool Unlimited = false;
-        const std::vector<std::string> Lines = Links.SqlEditor.Lines ? Links.SqlEditor.Lines() : std::vector<std::string>();
-        Text = QueryTextFromLines(Lines, Unlimited);
+        Text = QueryTextFromLines(EditorLines(), Unlimited);
         if (Unlimited) PacketRecords = BrowserAllRecords;
         if (Text.empty()) return;
     } else {
@@ -566,22 +569,27 @@ void TFormTblMntDbEx::ButtonOpenClick(TOpenSender Sender)
         Text = TableSelectText(Table, Links.KeyFields ? Links.KeyFields(Table) : std::string());
     }
 
-    bool Opened = false;
+    TBrowserSession::TOpenOutcome Outcome;
     {
         QApplication::setOverrideCursor(Qt::WaitCursor);
         struct TNormalCursor {
             ~TNormalCursor() { QApplication::restoreOverrideCursor(); }
         } NormalCursor;
         repaint();
-        if (!Cs_QueryOpenDbEx(SQLDataSet1, Text)) return;
-        Opened = OpenClientDataSet(PacketRecords, ReadOnly);
+        Outcome = FSession.Open(Text, PacketRecords, ReadOnly);
+        if (Outcome == TBrowserSession::TOpenOutcome::StatementFailed) return;
+        if (Outcome == TBrowserSession::TOpenOutcome::Opened) DBGrid1->ApplyFieldWidths();
     }
-    if (Opened) DBGrid1->setFocus();
+    if (Outcome == TBrowserSession::TOpenOutcome::Opened) DBGrid1->setFocus();
 
     if (!QueryMode) {
         SpeedButtonKensu->setEnabled(true);
-        NarrowWideFields();
-        if (CheckBoxIAuto->isChecked() && Links.SimpleTableInfo) Links.SimpleTableInfo();
+        FSession.NarrowWideFields();
+        if (FSession.Active()) {
+            DataSource1->FieldsChanged();
+            DBGrid1->ApplyFieldWidths();
+        }
+        if (CheckBoxIAuto->isChecked()) SpeedButtonGetSimpleInfClick();
         std::array<std::string, 4> Captions = RecentCaptions();
         UpdateRecentTables(Captions, Table);
         for (int Slot = 1; Slot <= 4; ++Slot) RecentButton(Slot)->setText(Cs_SjisToQ(Captions[static_cast<size_t>(Slot - 1)]));
@@ -605,20 +613,8 @@ void TFormTblMntDbEx::ButtonMemo1Click(QPushButton* Sender)
 
 void TFormTblMntDbEx::SpeedButtonKensuClick()
 {
-    if (!ClientDataSetActive()) return;
-    const std::string Sql = "SELECT COUNT(*) KENSU FROM " + Cs_QToSjis(MCCBoxExTblNames->Text());
-    if (!Cs_QueryOpenDbEx(SQLQuery1, Sql)) {
-        Cs_MessageBox(TMsgKind::Information, Cs_QToSjis(U("件数確認で原因不明のエラー発生")));
-        return;
-    }
-    long long Count = 0;
-    try {
-        Count = SQLQuery1.FieldByName("KENSU").AsInteger();
-    } catch (const EFieldConversionError&) {
-        Count = 0;
-    }
-    SQLQuery1.Close();
-    LabelKensu->setText(QString::number(Count));
+    if (const std::optional<long long> Count = FSession.CountRows(Cs_QToSjis(MCCBoxExTblNames->Text())))
+        LabelKensu->setText(QString::number(*Count));
 }
 
 void TFormTblMntDbEx::SpeedButtonExecClick()
@@ -626,21 +622,10 @@ void TFormTblMntDbEx::SpeedButtonExecClick()
     CheckBoxQuery->setChecked(true);
     MemoTblName = Cs_QToSjis(MCCBoxExTblNames->Text());
     if (!RunSqlEditor()) return;
-    const std::vector<std::string> Lines = Links.SqlEditor.Lines ? Links.SqlEditor.Lines() : std::vector<std::string>();
-    if (Lines.empty()) return;
-    bool Unlimited = false;
-    // Success says nothing; a failure has shown the routine's own message.
-    Cs_QueryExecDbEx(SQLQuery1, QueryTextFromLines(Lines, Unlimited));
+    FSession.Execute(EditorLines());
 }
 
-void TFormTblMntDbEx::SpeedButtonRecDelClick()
-{
-    if (!ClientDataSetActive()) {
-        Cs_MessageBox(TMsgKind::Error, Cs_QToSjis(U("表がオープンされていないと実行できません")), mbOK);
-        return;
-    }
-    DeleteCurrentRow();
-}
+void TFormTblMntDbEx::SpeedButtonRecDelClick() { FSession.DeleteCurrentRow(); }
 
 void TFormTblMntDbEx::SpBtnDecimalsClick(TSpBtn2* Sender)
 {
@@ -688,107 +673,28 @@ bool TFormTblMntDbEx::eventFilter(QObject* Watched, QEvent* Event)
     return QMainWindow::eventFilter(Watched, Event);
 }
 
-// ---- The grid's data: ClientDataSet1 over SQLDataSet1 ----------------------
+// ---- The grid over the session's result -------------------------------------
 //
-// SQLDataSet1 holds the SELECT; ClientDataSet1 fetches its rows in packets
-// and keeps the change log; DataSource1 (the table model) shows them in
-// DBGrid1 and DBNavigator1. The result reads on the connection's read
-// session, the changes are written on its main session.
+// DataSource1 (the table model) shows the session's ClientDataSet1 in
+// DBGrid1 and DBNavigator1.
 
 void TFormTblMntDbEx::BuildDataGrid(QWidget* Parent)
 {
-    SQLDataSet1.UseReadSession = true;
-    ClientDataSet1.SetDataSet(&SQLDataSet1);
-    ClientDataSet1.OnReconcileError = [this](const TReconcileError& Error) { ClientDataSet1ReconcileError(Error); };
-    ClientDataSet1.OnApplyFailed = [this](const TApplyResult& Result) { ClientDataSet1ApplyFailed(Result); };
-    DataSource1 = new TClientDataSetModel(ClientDataSet1, this);
+    DataSource1 = new TClientDataSetModel(FSession.ClientDataSet1(), this);
     DataSource1->setObjectName("DataSource1");
     DBGrid1 = Named<TDBGrid>(Parent, "DBGrid1");
     DBGrid1->SetDataModel(DataSource1);
-    DBNavigator1 = new TDBNavigator(Parent);
+    DBNavigator1 = Named<TDBNavigator>(Parent, "DBNavigator1");
     DBNavigator1->SetGrid(DBGrid1);
+    // What is typed into a cell belongs to its row before the row is left.
+    FSession.TakePendingEdit = [this] { DBGrid1->CommitEdit(); };
 }
 
 TFormTblMntDbEx::~TFormTblMntDbEx()
 {
-    // The model goes before ClientDataSet1, which it observes.
+    // The model goes before the session's client data set, which it observes.
+    FSession.TakePendingEdit = nullptr;
     if (DBGrid1) DBGrid1->SetDataModel(nullptr);
     delete DataSource1;
     DataSource1 = nullptr;
-}
-
-bool TFormTblMntDbEx::OpenClientDataSet(int PacketRecords, bool ReadOnly)
-{
-    ClientDataSet1.SetDataSet(&SQLDataSet1);
-    ClientDataSet1.PacketRecords = PacketRecords;
-    ClientDataSet1.ReadOnly = ReadOnly;
-    try {
-        ClientDataSet1.Open();
-    } catch (const EDatabaseError& Error) {
-        Cs_MessageBox(TMsgKind::Error, Cs_Utf8ToSjis(Error.what()), mbOK);
-    }
-    if (!ClientDataSet1.Active()) return false;
-    DBGrid1->ApplyFieldWidths();
-    return true;
-}
-
-void TFormTblMntDbEx::LeaveClientDataSet()
-{
-    if (!ClientDataSet1.Active()) return;
-    DBGrid1->CommitEdit();
-    if (ClientDataSet1.State() == TDataSetState::dsInsert && !ClientDataSet1.Modified()) ClientDataSet1.Cancel();
-    else if (ClientDataSet1.State() != TDataSetState::dsBrowse) DbGridTry([this] { ClientDataSet1.Post(); });
-    const int Left = ClientDataSet1.ChangeCount();
-    if (Left == 0) return;
-    // Name the rows the database refused (a few; the count says how many).
-    std::string Details;
-    int Named = 0;
-    for (int Row = 0; Row < ClientDataSet1.RecordCount() && Named < 5; ++Row)
-        if (const TReconcileError* Error = ClientDataSet1.RowError(Row)) {
-            Details += "\r\n" + Error->Context + ": " + Error->Message;
-            ++Named;
-        }
-    Cs_MessageBox(TMsgKind::Warning,
-                  Cs_Utf8ToSjis("データベースに書き込めなかった変更が " + std::to_string(Left)
-                                + " 行あります。表示を閉じるため、これらの変更は破棄されます。" + Details),
-                  mbOK);
-}
-
-void TFormTblMntDbEx::CloseClientDataSet()
-{
-    LeaveClientDataSet();
-    ClientDataSet1.Close();
-    FExportPastEnd = false;
-}
-
-void TFormTblMntDbEx::NarrowWideFields()
-{
-    // The data set's fields too, for whatever reads the result's fields there.
-    for (int I = 0; I < SQLDataSet1.FieldCount(); ++I) {
-        TField& Field = SQLDataSet1.Fields(I);
-        Field.SetDisplayWidth(NarrowedDisplayWidth(Field.DisplayWidth()));
-    }
-    if (!ClientDataSet1.Active()) return;
-    for (int I = 0; I < ClientDataSet1.FieldCount(); ++I) {
-        TClientField& Field = ClientDataSet1.Fields(I);
-        Field.SetDisplayWidth(NarrowedDisplayWidth(Field.DisplayWidth()));
-    }
-    DataSource1->FieldsChanged();
-    DBGrid1->ApplyFieldWidths();
-}
-
-void TFormTblMntDbEx::DeleteCurrentRow()
-{
-    DBGrid1->CommitEdit();
-    DbGridTry([this] { ClientDataSet1.Delete(); });
-}
-
-void TFormTblMntDbEx::ClientDataSet1ReconcileError(const TReconcileError& Error)
-{
-    Cs_MessageBox(TMsgKind::Error, Cs_Utf8ToSjis(Error.Text()), mbOK);
-}
-
-void TFormTblMntDbEx::ClientDataSet1ApplyFailed(const TApplyResult& Result)
-{
-    Cs_MessageBox(TMsgKind::Error, Cs_Utf8ToSjis(Result.Message), mbOK);
 }

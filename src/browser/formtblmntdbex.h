@@ -1,13 +1,15 @@
 // The main window: alias and table boxes, the data grid and the commands
-// around it. Closing it ends the program. The statement texts, recent tables
-// and list texts come from browser_core; the other screens are reached only
-// through Links, which the program body fills in.
+// around it. Closing it ends the program. It is a thin layer over its
+// browser session (browser_session.h), which holds the result shown and does
+// the work on it; the statement texts, recent tables and list texts come
+// from browser_core; the other screens are reached only through the links
+// (browser_links.h), which the program body hands over. The controls are
+// private: code outside finds one by its object name, which is its name here.
 #pragma once
 
 #include "browser/attribute_grid.h"
 #include "browser/browser_links.h"
-#include "db/db_clientdataset.h"
-#include "db/db_dataset.h"
+#include "browser/browser_session.h"
 
 #include <QMainWindow>
 #include <QStringList>
@@ -15,6 +17,8 @@
 #include <array>
 #include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 class QAction;
 class QCheckBox;
@@ -38,7 +42,76 @@ public:
     explicit TFormTblMntDbEx(QWidget* Parent = nullptr);
     ~TFormTblMntDbEx() override;
 
-    // Controls, named as the rest of the system refers to them.
+    // The other screens, as the program body wires them.
+    void SetLinks(TMainWindowLinks Value) { Links = std::move(Value); }
+
+    // The table box, for the table information screen: its text, its
+    // entries and choosing an entry (as the program does, not the user).
+    QString TableBoxText() const;
+    QStringList TableBoxEntries() const;
+    void SelectTableBoxEntry(int Index);
+
+    // The result shown and everything done with it.
+    TBrowserSession& Session() { return FSession; }
+    // What the last open handed to the grid: whether a result is open, its
+    // packet size (50, or -1 for all rows at once) and its read-only flag.
+    bool ClientDataSetActive() const { return FSession.Active(); }
+    int ClientPacketRecords() const { return FSession.ClientDataSet1().PacketRecords; }
+    bool ClientReadOnly() const { return FSession.ClientDataSet1().ReadOnly; }
+
+    QPushButton* RecentButton(int Slot) const;   // Slot 1..4
+
+    // Lets pending events run before each exported row, so that the abort
+    // button and the rest of the window react; tests may put their own here.
+    void SetExportEventPump(std::function<void()> Pump) { ExportEventPump = std::move(Pump); }
+
+    // Window events.
+    void FormCreate();
+    void FormShow();
+    void FormClose();
+    void FormResize();
+
+    // Who asked for an open: "表Open(&O)", "SQL編集(&S)" or Enter in the table box.
+    enum class TOpenSender { OpenButton, EditButton, TableBox };
+
+    void OpenTableList(const QString& Alias);
+    // Typed: the user edited the text; otherwise an entry was chosen.
+    void MCCBoxExAliasChange(bool Typed);
+    void MCCBoxExTblNamesChange();
+    void CheckBoxQueryClick();
+    void CloseTable();
+    void ButtonCloseClick();
+    void ButtonOpenClick(TOpenSender Sender);
+    void ButtonMemo1Click(QPushButton* Sender);
+    void SpeedButtonKensuClick();
+    void SpeedButtonExecClick();
+    void SpeedButtonRecDelClick();
+    void SpBtnDecimalsClick(TSpBtn2* Sender);
+    void CopyListToClip(TMCCBoxEx* Box);
+
+    // ---- Column attribute grid, quick information, DROP script, exports ----
+    // (formtblmntdbex_info.cpp, formtblmntdbex_export.cpp)
+    void SpeedButtonGetSimpleInfClick();
+    void InfoDisplayClick();
+    void ComboGrid1DblClick();
+    void ComboGrid1KeyDown(int Key);
+    void SpeedButton4Click();
+    void SpeedButton3Click();
+    // Sender: BitBtnCopy (clipboard) or BitBtnExcelCopy (workbook).
+    void BitBtnCopyClick(QPushButton* Sender);
+    void SpeedButtonDBCopyClick();
+    // The attribute grid's cells (Shift-JIS), column by column.
+    TAttrGrid AttributeCells() const;
+    void SetAttributeCells(const TAttrGrid& Cells);
+
+protected:
+    void showEvent(QShowEvent* Event) override;
+    void closeEvent(QCloseEvent* Event) override;
+    bool eventFilter(QObject* Watched, QEvent* Event) override;
+
+private:
+    // Controls, named as the rest of the system refers to them (each
+    // control's object name is its name here).
     QPushButton* ButtonFClose;
     QToolButton* SpeedButtonKensu;
     QLabel* LabelKensu;
@@ -77,6 +150,7 @@ public:
     TNumEdit* NumEditFirst;
     QLabel* LabelTime;
     QWidget* Panel3;
+    QLabel* Panel3Caption;   // Panel3's caption: shown in the grid's place during an export
     QSplitter* Splitter1;
     TDBGrid* DBGrid1;
     TDBNavigator* DBNavigator1;
@@ -84,85 +158,6 @@ public:
     QLabel* StatusPanel1;
     QLabel* StatusPanel2;
 
-    // The data set that holds the SELECT of the table or query shown, and
-    // the query of the row count and of "SQL実行(&E)". Both on the one
-    // connection of the connection module.
-    TSQLDataSet SQLDataSet1;
-    TSQLQuery SQLQuery1;
-    // The grid's rows: an editable copy of the result of SQLDataSet1 (after
-    // it: it goes first at the end). Every post and delete is applied at once.
-    TClientDataSet ClientDataSet1;
-
-    // The other screens, as the program body wires them.
-    TMainWindowLinks Links;
-
-    QPushButton* RecentButton(int Slot) const;   // Slot 1..4
-
-    // Shows the table information screen ("表情報(&I)", "テーブル構造表示");
-    // wired by the program body.
-    std::function<void()> ShowTableInfo;
-
-    // Window events.
-    void FormCreate();
-    void FormShow();
-    void FormClose();
-    void FormResize();
-
-    // Who asked for an open: "表Open(&O)", "SQL編集(&S)" or Enter in the table box.
-    enum class TOpenSender { OpenButton, EditButton, TableBox };
-
-    void OpenTableList(const QString& Alias);
-    // Typed: the user edited the text; otherwise an entry was chosen.
-    void MCCBoxExAliasChange(bool Typed);
-    void MCCBoxExTblNamesChange();
-    void CheckBoxQueryClick();
-    void CloseTable();
-    void ButtonCloseClick();
-    void ButtonOpenClick(TOpenSender Sender);
-    void ButtonMemo1Click(QPushButton* Sender);
-    void SpeedButtonKensuClick();
-    void SpeedButtonExecClick();
-    void SpeedButtonRecDelClick();
-    void SpBtnDecimalsClick(TSpBtn2* Sender);
-    void CopyListToClip(TMCCBoxEx* Box);
-    // A row the database refused while the changes were applied: its
-    // message, a carriage return and its context.
-    void ClientDataSet1ReconcileError(const TReconcileError& Error);
-    // Applying failed as a whole; the changes stay in the log.
-    void ClientDataSet1ApplyFailed(const TApplyResult& Result);
-
-    // ---- Column attribute grid, quick information, DROP script, exports ----
-    // (formtblmntdbex_info.cpp, formtblmntdbex_export.cpp)
-    QLabel* Panel3Caption;   // Panel3's caption: shown in the grid's place during an export
-    // Lets pending events run before each exported row, so that the abort
-    // button and the rest of the window react; tests may put their own here.
-    std::function<void()> ExportEventPump;
-
-    void SpeedButtonGetSimpleInfClick();
-    void InfoDisplayClick();
-    void ComboGrid1DblClick();
-    void ComboGrid1KeyDown(int Key);
-    void SpeedButton4Click();
-    void SpeedButton3Click();
-    // Sender: BitBtnCopy (clipboard) or BitBtnExcelCopy (workbook).
-    void BitBtnCopyClick(QPushButton* Sender);
-    void SpeedButtonDBCopyClick();
-    // The attribute grid's cells (Shift-JIS), column by column.
-    TAttrGrid AttributeCells() const;
-    void SetAttributeCells(const TAttrGrid& Cells);
-
-    // What the last open handed to the grid: whether a result is open, its
-    // packet size (50, or -1 for all rows at once) and its read-only flag.
-    bool ClientDataSetActive() const { return ClientDataSet1.Active(); }
-    int ClientPacketRecords() const { return ClientDataSet1.PacketRecords; }
-    bool ClientReadOnly() const { return ClientDataSet1.ReadOnly; }
-
-protected:
-    void showEvent(QShowEvent* Event) override;
-    void closeEvent(QCloseEvent* Event) override;
-    bool eventFilter(QObject* Watched, QEvent* Event) override;
-
-private:
     void BuildControls();
     void BuildMenu();
     void ConnectActions();
@@ -172,28 +167,14 @@ private:
     void SetOpenButtonsVisible(bool Visible);
     // Shows the SQL editor modally; false when the user did not confirm.
     bool RunSqlEditor();
+    std::vector<std::string> EditorLines() const;
     std::array<std::string, 4> RecentCaptions() const;
     void MccBoxAliasKeyPress();
     void MccBoxTablesKeyPress();
 
-    // ---- The grid's data: ClientDataSet1 over SQLDataSet1 ------------------
-    // The grid, its navigator and the model between them and ClientDataSet1.
+    // The grid, its navigator and the model between them and the session's
+    // client data set.
     void BuildDataGrid(QWidget* Parent);
-    // Opens ClientDataSet1 on the result SQLDataSet1 has just opened (its
-    // CommandText is the statement) with PacketRecords rows per request
-    // (BrowserPacketRecords, or BrowserAllRecords for all at once) and the
-    // ReadOnly flag, and shows it in DBGrid1. True when a result is open.
-    bool OpenClientDataSet(int PacketRecords, bool ReadOnly);
-    // Closes ClientDataSet1 (after LeaveClientDataSet); the grid becomes empty.
-    void CloseClientDataSet();
-    // Before the rows go: a row being edited is posted (an untouched
-    // inserted row dropped), and changes the database did not take are told
-    // to the user, so that nothing posted disappears without a word.
-    void LeaveClientDataSet();
-    // Narrows every field of the open result wider than 20 characters to 15.
-    void NarrowWideFields();
-    // Deletes the current row of ClientDataSet1 (no confirmation) and applies it.
-    void DeleteCurrentRow();
 
     // ---- Column attribute grid and exports ----
     void BuildAttributeGrid();
@@ -207,12 +188,9 @@ private:
     void SetExporting(bool Exporting);
     void SetPanelCaption(const std::string& Sjis);
 
-    // After an export that ran to the end of the rows, the next one starts
-    // past the last row (and gives the header lines only) while the current
-    // row and the row count stay as that export left them.
-    bool FExportPastEnd = false;
-    int FExportEndRow = -1;
-    int FExportEndCount = 0;
+    TBrowserSession FSession;
+    TMainWindowLinks Links;
+    std::function<void()> ExportEventPump;
 
     TClientDataSetModel* DataSource1 = nullptr;
 

@@ -137,36 +137,18 @@ void TFormTblMntDbEx::BitBtnCopyClick(QPushButton* Sender)
     std::exception_ptr Failure;
     std::optional<TClientDataSetRows> Rows;
     try {
-        // A row being edited is posted first (an insert nobody typed into
-        // is dropped), as moving on from it would.
-        if (ClientDataSet1.State() == TDataSetState::dsInsert && !ClientDataSet1.Modified())
-            ClientDataSet1.Cancel();
-        else if (ClientDataSet1.State() != TDataSetState::dsBrowse)
-            ClientDataSet1.Post();
-        // The walk starts at the current row, or past the last row when the
-        // last export ended there and nothing moved since.
-        const bool PastEnd = FExportPastEnd && ClientDataSet1.CurrentRow() == FExportEndRow
-                             && ClientDataSet1.RecordCount() == FExportEndCount && ClientDataSet1.AllRowsFetched();
-        Rows.emplace(ClientDataSet1, std::move(Columns), PastEnd ? ClientDataSet1.RecordCount() : ClientDataSet1.CurrentRow());
+        Rows.emplace(FSession.BeginExport(std::move(Columns)));
         const TExportResult Result = ExportGridRows(*Rows, Request, ToWorkbook ? static_cast<TExportSink&>(WorkbookRows) : ClipText);
         SetPanelCaption(ExportDoneCaption(Result.Rows, Result.TotalPart));
         if (!ToWorkbook) QApplication::clipboard()->setText(QString::fromUtf8(ClipText.Text));
     } catch (...) {
         Failure = std::current_exception();
     }
-    // The cursor stays where the walk stopped: on the first row not
-    // exported, or on the last row, past the end, after a complete walk.
-    FExportPastEnd = false;
-    if (Rows && ClientDataSet1.Active() && ClientDataSet1.RecordCount() > 0) {
-        const int Last = ClientDataSet1.RecordCount() - 1;
-        FExportPastEnd = Rows->Row() > Last;
-        try {
-            ClientDataSet1.SetCurrentRow(std::min(Rows->Row(), Last));
-        } catch (...) {
-            if (!Failure) Failure = std::current_exception();
-        }
-        FExportEndRow = ClientDataSet1.CurrentRow();
-        FExportEndCount = ClientDataSet1.RecordCount();
+    // The cursor stays where the walk stopped.
+    try {
+        FSession.EndExport(Rows ? &*Rows : nullptr);
+    } catch (...) {
+        if (!Failure) Failure = std::current_exception();
     }
 
     // Closing steps, also after a failure: the rows read so far are in the

@@ -4,9 +4,7 @@
 #include "browser/formtblmntdbex.h"
 
 #include "browser/attribute_grid.h"
-#include "browser/browser_core.h"
 #include "browser/dbgrid.h"
-#include "browser/value_text.h"
 #include "common/cs_com6b.h"
 #include "common/cs_native.h"
 #include "common/cs_sjis.h"
@@ -15,7 +13,6 @@
 #include "common/ui/cs_ui.h"
 #include "controls/tcombogrid.h"
 #include "controls/tnumedit.h"
-#include "db/tools/cs_query.h"
 
 #include <QAbstractItemDelegate>
 #include <QApplication>
@@ -123,8 +120,6 @@ void TFormTblMntDbEx::ConnectInfoAndExport()
         Last = Now;
         QCoreApplication::processEvents();
     };
-    // The quick information runs after a table open through this hook.
-    Links.SimpleTableInfo = [this] { SpeedButtonGetSimpleInfClick(); };
     connect(SpeedButtonGetSimpleInf, &QToolButton::clicked, this, &TFormTblMntDbEx::SpeedButtonGetSimpleInfClick);
     connect(SpeedButton4, &QToolButton::clicked, this, &TFormTblMntDbEx::SpeedButton4Click);
     connect(SpeedButton3, &QToolButton::clicked, this, &TFormTblMntDbEx::SpeedButton3Click);
@@ -199,7 +194,7 @@ void TFormTblMntDbEx::SpeedButtonGetSimpleInfClick()
 
 void TFormTblMntDbEx::InfoDisplayClick()
 {
-    if (ShowTableInfo) ShowTableInfo();
+    if (Links.ShowTableInfo) Links.ShowTableInfo();
     Cs_ClearComboGrid(ComboGrid1);
     TAttrGrid Cells = AttributeCells();
     CopyTableInfo(Cells, Links.TableInfoColumns ? Links.TableInfoColumns() : std::vector<TColumn_Inf>());
@@ -236,65 +231,42 @@ void TFormTblMntDbEx::SpeedButton4Click()
 
 void TFormTblMntDbEx::SpeedButton3Click()
 {
-    if (!Cs_QueryOpenDbEx(SQLQuery1, DropScriptQuery)) {
-        Cs_MessageBox(TMsgKind::Information, Sjis("表名抽出で原因不明のエラー発生"));
-        return;
-    }
-    std::vector<std::array<std::string, 3>> Objects;
-    {
-        struct TCloseQuery {
-            TSQLQuery& Query;
-            ~TCloseQuery() { Query.Close(); }
-        } CloseQuery{SQLQuery1};
-        TField& Owner = SQLQuery1.FieldByName("OWNER");
-        TField& Name = SQLQuery1.FieldByName("OBJECT_NAME");
-        TField& Type = SQLQuery1.FieldByName("OBJECT_TYPE");
-        for (; !SQLQuery1.Eof(); SQLQuery1.Next()) Objects.push_back({Owner.AsString(), Name.AsString(), Type.AsString()});
-    }
-    const std::vector<std::string> Lines = DropScriptLines(Objects);
-    std::string Text;
-    for (const std::string& Line : Lines) Text += Line + "\r\n";
+    const std::optional<std::string> Text = FSession.DropScriptText();
+    if (!Text) return;
 
     TFileDialogRequest Request;
     Request.Filter = QStringLiteral("SQL (*.sql);;ALL (*)");
     Request.FileName = QStringLiteral("*.sql");
     if (Cs_Ui().ExecuteSaveDialog(this, Request)) {
         std::string Reason;
-        if (!Cs_ReplaceFile(QFile::encodeName(Request.FileName).toStdString(), Text, Reason))
+        if (!Cs_ReplaceFile(QFile::encodeName(Request.FileName).toStdString(), *Text, Reason))
             Cs_MessageBox(TMsgKind::Error,
                           Sjis("*E:書込ファイル") + Cs_QToSjis(Request.FileName) + Sjis("が作成できません") + "\r\n" + Reason,
                           mbOK);
     }
     // The clipboard gets the script also when no file was written.
-    QApplication::clipboard()->setText(Cs_SjisToQ(Text));
+    QApplication::clipboard()->setText(Cs_SjisToQ(*Text));
 }
 
 void TFormTblMntDbEx::SpeedButtonDBCopyClick()
 {
     if (!ClientDataSetActive()) return;
-    // The current row's edit texts; an empty result has empty ones.
-    const int Row = ClientDataSet1.CurrentRow();
+    // The fields of the grid's columns in the order shown.
     const int Count = GridFieldCount();
-    std::vector<std::string> Values(static_cast<size_t>(Count));
-    std::string Text;
-    for (int I = 0; I < Count && Row >= 0; ++I) {
-        const TClientField& Field = GridField(I);
-        const int Column = Field.Index();
-        FieldEditText(Field, ClientDataSet1.IsNull(Row, Column), ClientDataSet1.Value(Row, Column), Text);
-        Values[static_cast<size_t>(I)] = Cs_Utf8ToSjis(Text);
-    }
+    std::vector<int> Columns(static_cast<size_t>(Count));
+    for (int I = 0; I < Count; ++I) Columns[static_cast<size_t>(I)] = GridField(I).Index();
     TAttrGrid Cells = AttributeCells();
-    CopyRowToInitialValues(Cells, Values);
+    CopyRowToInitialValues(Cells, FSession.CurrentRowEditTexts(Columns));
     SetAttributeCells(Cells);
 }
 
-int TFormTblMntDbEx::GridFieldCount() { return ClientDataSetActive() ? ClientDataSet1.FieldCount() : 0; }
+int TFormTblMntDbEx::GridFieldCount() { return ClientDataSetActive() ? FSession.ClientDataSet1().FieldCount() : 0; }
 
 TClientField& TFormTblMntDbEx::GridField(int Position)
 {
     // The data grid's columns in the order shown.
     const int Logical = DBGrid1->model() ? DBGrid1->horizontalHeader()->logicalIndex(Position) : -1;
-    return ClientDataSet1.Fields(Logical >= 0 ? Logical : Position);
+    return FSession.ClientDataSet1().Fields(Logical >= 0 ? Logical : Position);
 }
 
 void TFormTblMntDbEx::ShowFieldWidth(int Position)

@@ -21,6 +21,13 @@ public:
     virtual ~TMessageService() = default;
     // Text and Caption are Shift-JIS. Returns the modal result of the button pressed.
     virtual int Show(TMsgKind Kind, const std::string& Text, const std::string& Caption, int Buttons) = 0;
+    // A box with further lines (Details, Shift-JIS) that the user opens on
+    // request; a service without such a place shows them after the text.
+    virtual int ShowWithDetails(TMsgKind Kind, const std::string& Text, const std::string& Details,
+                                const std::string& Caption, int Buttons)
+    {
+        return Show(Kind, Details.empty() ? Text : Text + "\r\n" + Details, Caption, Buttons);
+    }
 };
 
 // Installs Service (not owned; nullptr restores the standard-error fallback).
@@ -29,17 +36,23 @@ TMessageService* Cs_SetMessageService(TMessageService* Service);
 TMessageService* Cs_GetMessageService();
 
 int Cs_MessageBox(TMsgKind Kind, const std::string& Text, int Buttons = mbOK, const std::string& Caption = "");
+// The same with details (see TMessageService::ShowWithDetails); an empty
+// Details gives a plain box.
+int Cs_MessageBoxDetails(TMsgKind Kind, const std::string& Text, const std::string& Details, int Buttons = mbOK,
+                         const std::string& Caption = "");
 
 // Records every message and answers with a fixed result; installs itself for
 // its lifetime. Used by tests and by command-line runs that must not block.
 class TMessageRecorder : public TMessageService {
 public:
-    struct Entry { TMsgKind Kind; std::string Text; std::string Caption; int Buttons; };
+    struct Entry { TMsgKind Kind; std::string Text; std::string Caption; int Buttons; std::string Details = {}; };
     explicit TMessageRecorder(int Answer = mrOk);
     ~TMessageRecorder() override;
     TMessageRecorder(const TMessageRecorder&) = delete;
     TMessageRecorder& operator=(const TMessageRecorder&) = delete;
     int Show(TMsgKind Kind, const std::string& Text, const std::string& Caption, int Buttons) override;
+    int ShowWithDetails(TMsgKind Kind, const std::string& Text, const std::string& Details, const std::string& Caption,
+                        int Buttons) override;
 
     std::vector<Entry> Messages;
     int Answer;            // result returned when Answers is empty

@@ -95,6 +95,7 @@ void TClientDataSet::Open()
         FieldList.push_back(TClientField(I, F.Description(), F.FieldName()));
     }
     Target = Db_EditTargetOf(Source->OpenedStatement(), Descs);
+    ReadFrom = Source->SQLConnection() ? DatabaseOf(*Source->SQLConnection()) : std::string();
     KeyLoaded = false;
     Arena.Clear();
     Rows.clear();
@@ -664,6 +665,24 @@ TSQLConnection& TClientDataSet::Connection() const
     return *Conn;
 }
 
+std::string TClientDataSet::DatabaseOf(const TSQLConnection& Conn)
+{
+    // A user name is the same in any case, as the databases take it.
+    return Conn.Params.Value("Database") + '\n' + Cs_AsciiUpper(Conn.Params.Value("User_Name"));
+}
+
+TDbSession& TClientDataSet::SessionOnOwnDatabase()
+{
+    TSQLConnection& Conn = Connection();
+    // The rows came from one database as one user: after a reconnect to the
+    // same, the kept changes are written; never into another.
+    if (DatabaseOf(Conn) != ReadFrom)
+        throw EDatabaseError("接続先が表を開いたときと違うため、変更を書き込みません (表を開いたとき: "
+                             + Cs_SjisToUtf8(ReadFrom.substr(0, ReadFrom.find('\n'))) + ")。変更はすべて保持しています。"
+                             "同じ接続先とユーザーで接続し直すと、次の保存または削除のときに書き込みます。");
+    return Conn.OpenSession();
+}
+
 void TClientDataSet::LoadKey(TDbSession& Session)
 {
     if (KeyLoaded || !Target.Editable) return;
@@ -703,7 +722,7 @@ TClientDataSet::TRefresh TClientDataSet::RefreshRecord()
     const char* Original = Id ? Changes.at(Id).Original : Rows[static_cast<size_t>(Row)].Original();
     if (!Original) return TRefresh::NotStored;
 
-    TDbSession& Session = Connection().OpenSession();
+    TDbSession& Session = SessionOnOwnDatabase();
     LoadKey(Session);
     const int Columns = FieldCount();
     std::string Fresh;
@@ -848,7 +867,7 @@ TApplyResult TClientDataSet::ApplyUpdates()
     const TTransactionDesc Desc{1, TTransIsolationLevel::xilReadCommitted};
     try {
         TSQLConnection& Conn = Connection();
-        TDbSession& Session = Conn.OpenSession();
+        TDbSession& Session = SessionOnOwnDatabase();
         LoadKey(Session);
         Conn.StartTransaction(Desc);
         try {

@@ -81,8 +81,11 @@
 // drops it; RefreshRecord reads the row again from the table (see there).
 //
 // When applying fails as a whole (the transaction cannot start, the
-// connection is lost, the commit fails), everything is rolled back, every
-// change stays in the log unchanged and is tried again at the next apply,
+// connection is lost, the commit fails, the connection was switched to
+// another database or user), everything is rolled back, every change stays
+// in the log unchanged and is tried again at the next apply (a lost
+// connection is opened again then; after a reconnect to the same database
+// as the same user the kept changes are written there, never elsewhere),
 // and OnApplyFailed is called with the database's message; without a
 // handler ApplyUpdates raises EDatabaseError with it. Nothing the user
 // posted is dropped without a word. Close drops the log: look at ChangeCount
@@ -337,6 +340,12 @@ private:
     void SetCurrent(int Row);
     void SetState(TDataSetState Value);
     TSQLConnection& Connection() const;
+    // The connection's Database and user, as compared for the kept changes.
+    static std::string DatabaseOf(const TSQLConnection& Conn);
+    // The main session, when the connection is on the database the rows
+    // were read from (also after a reconnect); raises EDatabaseError when
+    // it was switched to another database or user.
+    TDbSession& SessionOnOwnDatabase();
     // The data set the next rows come from: the source while its cursor is
     // the one opened, then the reader it was handed to; null when neither
     // has it any more.
@@ -356,6 +365,7 @@ private:
     std::vector<TClientField> FieldList;
     std::vector<TFieldDesc> Descs;
     TEditTarget Target;
+    std::string ReadFrom;   // DatabaseOf the connection when opened
     bool KeyLoaded = false;
 
     TRecordArena Arena;

@@ -1,5 +1,6 @@
 #include "db/db_columns.h"
 
+#include "common/cs_com6b.h"
 #include "db/db_dataset.h"
 
 TColumnDigits Db_ColumnDigits(TFieldType Type, int Size, int DisplayWidth)
@@ -57,4 +58,17 @@ TColumn_Inf Db_ColumnOfField(const TField& Field, int Position)
     TColumn_Inf Column = Db_ColumnOfField(Field.Description(), Position, Field.DisplayWidth());
     Column.IndexField = Field.IsIndexField();
     return Column;
+}
+
+std::string Db_TableCommentSql(const std::string& TableName)
+{
+    return "SELECT COMMENTS  FROM USER_TAB_COMMENTS WHERE TABLE_NAME = " + Cs_OraSqlAddSepa("CH", TableName);
+}
+
+std::string Db_ColumnCommentsSql(const std::string& TableName)
+{
+    // The one-column text without its COLUMN_NAME condition, the name added
+    // to the result: one round trip for the whole table.
+    return "SELECT COLUMN_NAME,COMMENTS  FROM USER_COL_COMMENTS WHERE ( TABLE_NAME = " + Cs_OraSqlAddSepa("CH", TableName)
+        + " )";
 }

@@ -54,3 +54,9 @@ TColumn_Inf Db_ColumnOfField(const TFieldDesc& Desc, int Position, int DisplayWi
 // The record of a field of an open data set, with its display width and its
 // index mark (which reads the table's index definitions once per data set).
 TColumn_Inf Db_ColumnOfField(const TField& Field, int Position);
+
+// The dictionary queries of the comments (db/tools/table_columns.h runs
+// them): the table comment (column COMMENTS), and the comments of all its
+// columns at once (COLUMN_NAME, COMMENTS).
+std::string Db_TableCommentSql(const std::string& TableName);
+std::string Db_ColumnCommentsSql(const std::string& TableName);

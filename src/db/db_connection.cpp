@@ -4,6 +4,7 @@
 #include "db/db_dataset.h"
 
 #include <algorithm>
+#include <utility>
 
 TSQLConnection::~TSQLConnection()
 {
@@ -19,11 +20,16 @@ void TSQLConnection::SetConnected(bool Value)
 
 void TSQLConnection::Open()
 {
+    // A session whose connection is gone is put away first: opening on
+    // demand is how the system reconnects.
+    if (Session && Session->Lost()) Close();
     if (Session) return;
     TConnectionParams DriverParams;
     for (const std::string& Line : Params.Items()) DriverParams.Add(Cs_SjisToUtf8(Line));
     TDbDriver& Driver = Db_DriverForDatabase(DriverParams.Value("Database"));
     Session = Driver.Connect(DriverParams);
+    ReadOnMain = false;
+    PendingLogonWarning = Session->LogonWarning();
 }
 
 void TSQLConnection::Close()
@@ -33,6 +39,7 @@ void TSQLConnection::Close()
     ReadSession.reset();
     // An open transaction ends with the session, whose engine rolls it back.
     Session.reset();
+    ReadOnMain = false;
 }
 
 TDbSession& TSQLConnection::OpenSession()
@@ -44,9 +51,20 @@ TDbSession& TSQLConnection::OpenSession()
 TDbSession& TSQLConnection::OpenReadSession()
 {
     Open();
-    if (!ReadSession) ReadSession = Session->OpenReadSession();
-    return *ReadSession;
+    if (!ReadSession && !ReadOnMain) {
+        ReadSession = Session->OpenReadSession();
+        ReadOnMain = !ReadSession;
+    }
+    return ReadSession ? *ReadSession : *Session;
 }
+
+void TSQLConnection::Break()
+{
+    if (Session) Session->Break();
+    if (ReadSession) ReadSession->Break();
+}
+
+TDbWarning TSQLConnection::TakeLogonWarning() { return std::exchange(PendingLogonWarning, TDbWarning{}); }
 
 void TSQLConnection::StartTransaction(const TTransactionDesc&) { OpenSession().StartTransaction(); }
 

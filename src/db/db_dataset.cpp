@@ -61,7 +61,7 @@ std::string TField::AsString() const
 TParamValue TField::AsParam() const
 {
     if (IsNull()) return TParamValue::Null();
-    return TParamValue::ForField(Desc.DataType, std::string(AsUtf8()));
+    return TParamValue::ForField(Desc, std::string(AsUtf8()));
 }
 
 long long TField::AsInteger() const
@@ -196,6 +196,10 @@ int64_t TCustomSQLDataSet::ExecSQL(bool)
     std::unique_ptr<TDbCursor> Prepared = Prepare(false);
     Prepared->Execute();
     Affected = Prepared->RowsAffected();
+    // A unit created with compilation errors exists, but does not work: the
+    // statement did not do what it was asked to.
+    if (const TDbWarning Warning = Prepared->Warning(); !Warning.Empty())
+        throw EDatabaseError(Warning.Message, Warning.Details);
     return Affected;
 }
 

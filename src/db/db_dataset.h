@@ -87,10 +87,11 @@ public:
     std::vector<TParamValue> Params;
 
     // When set before Open, the cursor reads on the connection's read
-    // session: the rows still to come stay as they were when the statement
-    // began, whatever is written and committed on the connection meanwhile,
-    // and the open cursor never keeps the connection from writing. ExecSQL
-    // always runs on the main session.
+    // session (on Oracle: the main session, whose cursors do this by
+    // themselves): the rows still to come stay as they were when the
+    // statement began, whatever is written and committed on the connection
+    // meanwhile, and the open cursor never keeps the connection from
+    // writing. ExecSQL always runs on the main session.
     bool UseReadSession = false;
 
     // Opens the statement (opening the connection on demand) and moves to
@@ -100,7 +101,9 @@ public:
     bool Active() const { return Cursor != nullptr; }
     void SetActive(bool Value);
     // Runs a statement that returns no rows, prepared; the data set is
-    // closed before and after. Returns the number of rows affected.
+    // closed before and after. Returns the number of rows affected. A
+    // statement the database ran with a warning (a unit created with
+    // compilation errors) raises EDatabaseError with the warning.
     int64_t ExecSQL(bool ExecDirect = false);
     int64_t RowsAffected() const { return Affected; }
 

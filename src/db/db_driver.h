@@ -9,13 +9,32 @@
 // ---- The contract every driver keeps ------------------------------------------
 //
 // Sessions. A connection has a main session, on which every statement and
-// every transaction runs, and opens, when a result is to be read while the
-// main session writes, a read session (TDbSession::OpenReadSession): a
-// session of its own on the same database as the same user. A cursor open
-// on the read session keeps delivering the rows as they were when it
-// started, whatever the main session changes and commits meanwhile, and it
-// never keeps the main session from writing. Transactions are read
-// committed (or stricter).
+// every transaction runs. A result that is read while the main session
+// writes (the grid's) needs a cursor that keeps delivering the rows as they
+// were when it started, whatever the main session changes and commits
+// meanwhile, and that never keeps the main session from writing. Oracle's
+// cursors do that on the session itself (statement-level read consistency),
+// so on Oracle such a result reads on the main session and the program holds
+// exactly one Oracle session per connection (TDbSession::OpenReadSession
+// gives no session there). The embedded engine needs a read session for it:
+// a second connection to the same file as the same user. Transactions are
+// read committed (or stricter).
+//
+// Warnings. A statement the database ran but reports with a warning (a
+// PL/SQL unit or view created with compilation errors) gives the warning in
+// TDbCursor::Warning: whoever ran it counts it as failed and shows it. A
+// warning given at logon (the password will expire) is kept by the session
+// (TDbSession::LogonWarning) and shown once after connecting.
+//
+// Calls that do not come back. A driver bounds the time one round trip to
+// the server may take (Oracle: the connection parameter CallTimeout in
+// milliseconds, else the environment's TBLMNT_CALL_TIMEOUT, else 60000; 0
+// waits without end); a call that takes longer is stopped and fails with the
+// database's error. TDbSession::Break stops the call a session is running,
+// from any thread. A session whose connection is gone (Oracle's ORA-03113,
+// 03114, 03135, 00028, 01012 and the like) says so with TDbSession::Lost and
+// fails every further call at once with a text that says to connect again;
+// the connection then opens a new session at the next access.
 //
 // Placeholders. A statement names its parameters ":1", ":2", ... ":n"
 // (Oracle's positional form). ":k" takes the k-th value handed to Bind,
@@ -80,6 +99,12 @@ struct TParamValue {
     enum class TKind { Null, Number, Date, Timestamp, Text, Bytes };
     TKind Kind = TKind::Null;
     std::string Value;   // the value's text form, or the raw bytes of a binary value
+    // What the value is written to or compared with, when the caller knows
+    // (a field's value bound back): a column of the national character set
+    // (NCHAR, NVARCHAR2, NCLOB), and a large object or LONG column. A driver
+    // binds such a value so that the column takes it whole.
+    bool National = false;
+    bool LargeObject = false;
 
     static TParamValue Null() { return {}; }
     static TParamValue Number(std::string V) { return {TKind::Number, std::move(V)}; }
@@ -94,6 +119,22 @@ struct TParamValue {
     static TKind KindFor(TFieldType Type);
     // A value as read from a field of type Type, bound with the matching kind.
     static TParamValue ForField(TFieldType Type, std::string V) { return {KindFor(Type), std::move(V)}; }
+    // The same for the field Desc describes, with what its column is.
+    static TParamValue ForField(const TFieldDesc& Desc, std::string V)
+    {
+        TParamValue P = ForField(Desc.DataType, std::move(V));
+        P.National = Desc.National;
+        P.LargeObject = Desc.LargeObject;
+        return P;
+    }
+};
+
+// A warning that came with a statement or a logon: the database's one-line
+// message and the lines that belong to it (a unit's compilation errors).
+struct TDbWarning {
+    std::string Message;   // empty: no warning
+    std::string Details;
+    bool Empty() const { return Message.empty(); }
 };
 
 class TDbCursor {
@@ -122,6 +163,9 @@ public:
     virtual std::string_view Value(int Column) = 0;
 
     virtual int64_t RowsAffected() const = 0;
+
+    // The warning the last Execute reported, if any (see above).
+    virtual TDbWarning Warning() const { return {}; }
 };
 
 class TDbSession {
@@ -140,8 +184,19 @@ public:
     // reading results while this session writes (see above); no second
     // login is asked for. It only reads: it refuses transactions, and the
     // engine refuses any change made through it. The connection closes it
-    // before this session.
+    // before this session. Null when this session's own cursors already
+    // keep their rows while it writes (Oracle): results then read here.
     virtual std::unique_ptr<TDbSession> OpenReadSession() = 0;
+
+    // Stops the call this session is running, from any thread, while the
+    // session lives: the call fails with the database's error for a cancel
+    // (Oracle's ORA-01013). Does nothing when no call runs.
+    virtual void Break() {}
+    // The session's connection is gone (see above): every further call
+    // fails at once, and the connection opens a new session.
+    virtual bool Lost() const { return false; }
+    // The warning the database gave when this session logged on.
+    virtual TDbWarning LogonWarning() const { return {}; }
 };
 
 class TDbDriver {

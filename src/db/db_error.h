@@ -10,8 +10,17 @@
 class EDatabaseError : public std::runtime_error {
 public:
     // Message is UTF-8, the drivers' own form; the routines that show it
-    // convert it to Shift-JIS.
-    explicit EDatabaseError(const std::string& Message) : std::runtime_error(Message) {}
+    // convert it to Shift-JIS. Details are further lines the database gave
+    // with it (a newer server's "Help:" line, a unit's compilation errors):
+    // a message box shows them on request, below its one-line message.
+    explicit EDatabaseError(const std::string& Message, std::string Details = {})
+        : std::runtime_error(Message), DetailText(std::move(Details))
+    {
+    }
+    const std::string& Details() const { return DetailText; }
+
+private:
+    std::string DetailText;
 };
 
 // A value that cannot be read in the form asked for (a text that is no

@@ -49,6 +49,7 @@ struct TFieldDesc {
     bool LargeObject = false;       // CLOB, NCLOB, BLOB, LONG, LONG RAW; never RAW
     bool ReadOnly = false;          // not straight from a writable table column
     bool Currency = false;          // an amount: shown with the program-wide currency decimals
+    bool National = false;          // NCHAR, NVARCHAR2, NCLOB: the national character set
     std::string OriginTable;        // the table the value is read from, when the engine can tell
     std::string OriginColumn;       // that table's column
 };

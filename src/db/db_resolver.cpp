@@ -32,7 +32,7 @@ bool AggregatesRows(std::string_view Select)
 TParamValue ParamOf(const TFieldDesc& Field, const char* Record, int Columns, int Column)
 {
     if (DbRecord::IsNull(Record, Column)) return TParamValue::Null();
-    return TParamValue::ForField(Field.DataType, std::string(DbRecord::Value(Record, Columns, Column)));
+    return TParamValue::ForField(Field, std::string(DbRecord::Value(Record, Columns, Column)));
 }
 
 // " WHERE ..." locating the row of Record by the given fields.

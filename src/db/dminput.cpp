@@ -2,6 +2,7 @@
 
 #include "common/cs_message.h"
 #include "common/cs_sjis.h"
+#include "db/db_error_display.h"
 
 #include <cstdlib>
 
@@ -17,7 +18,7 @@ std::string EnvironmentText(const char* Name)
 
 void ShowDatabaseError(const char* Prefix, const EDatabaseError& Error)
 {
-    Cs_MessageBox(TMsgKind::Error, Cs_Utf8ToSjis(Prefix) + Cs_Utf8ToSjis(Error.what()), mbOK);
+    Db_ShowDatabaseError(Cs_Utf8ToSjis(Prefix), Error);
 }
 
 } // namespace
@@ -65,6 +66,7 @@ bool TDMInput::DbExConnect(const std::string& Database, const std::string& User,
         SQLQueryDummy.Close();
         SQLQueryDummy.Open();
         SQLQueryDummy.Close();
+        Db_ShowLogonWarning(SQLConnection1);
         return true;
     } catch (...) {
         SQLConnection1.SetConnected(false);

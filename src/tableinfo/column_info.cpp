@@ -97,6 +97,19 @@ std::vector<TColumn_Inf> GridNamesAndComments(const TGridRows& Grid)
     return Columns;
 }
 
+std::vector<std::string> FieldGridRow(int Position, const TField& Field)
+{
+    return ColumnGridRow(Db_ColumnOfField(Field, Position));
+}
+
+std::string TableCommentSql(const std::string& TableName) { return Db_TableCommentSql(TableName); }
+
+std::string ColumnCommentSql(const std::string& TableName, const std::string& ColumnName)
+{
+    return "SELECT COMMENTS  FROM USER_COL_COMMENTS WHERE ( TABLE_NAME = " + Cs_OraSqlAddSepa("CH", TableName) + " )"
+        + " AND ( COLUMN_NAME = " + Cs_OraSqlAddSepa("CH", ColumnName) + " )";
+}
+
 TGridNameIndex::TGridNameIndex(const TGridRows& Grid)
 {
     FirstRow.reserve(Grid.size());

@@ -51,6 +51,16 @@ TGridRows ColumnGridRows(const std::vector<TColumn_Inf>& Columns);
 // the other cells are the user's texts and are not read back.
 std::vector<TColumn_Inf> GridNamesAndComments(const TGridRows& Grid);
 
+// The grid row of one field of an open data set (Position counted from 1):
+// ColumnGridRow of its record, the comment empty.
+std::vector<std::string> FieldGridRow(int Position, const TField& Field);
+
+// The dictionary queries of the table comment, and of one column's comment
+// (the screen reads all of a table's column comments at once with
+// Db_ColumnCommentsSql).
+std::string TableCommentSql(const std::string& TableName);
+std::string ColumnCommentSql(const std::string& TableName, const std::string& ColumnName);
+
 // ---- Reading a CREATE TABLE script ---------------------------------------
 
 // A column line of a script: the first word before "--" (blanks and commas

@@ -101,7 +101,7 @@ TEST_F(TErrorDisplayScreensTest, RangeErrorOfTheDisplayFormatScreenThenTheSettin
     EXPECT_EQ(MessagesUtf8(), std::vector<std::string>{"小数点：1文字入力して下さい"});
 
     // The program went on: closing the main window writes its settings.
-    FormTblMntDbEx->ButtonMemo1->setText("EMP");
+    MainControl<QPushButton>("ButtonMemo1")->setText("EMP");
     FormTblMntDbEx->close();
     EXPECT_EQ(ReadSetting("BC.ini", "DB", "T1"), "EMP");
     EXPECT_TRUE(std::filesystem::is_regular_file(SettingsFile("Memo10.ini")));

@@ -105,8 +105,8 @@ TEST_F(TFirstStartTest, TheProgramThenStartsConnected)
         return Form->result();
     };
     FormTblMntDbEx->show();
-    ASSERT_TRUE(WaitFor([] { return FormTblMntDbEx->MCCBoxExTblNames->count() > 0; }, 10000));
+    ASSERT_TRUE(WaitFor([] { return MainControl<TMCCBoxEx>("MCCBoxExTblNames")->count() > 0; }, 10000));
     EXPECT_TRUE(DMInput->SQLConnection1.Connected());
     EXPECT_TRUE(Ui.Messages.empty()) << (Ui.Messages.empty() ? "" : MessagesUtf8()[0]);
-    EXPECT_TRUE(FormTblMntDbEx->MCCBoxExTblNames->Items().contains(QString::fromUtf8("URIAGE,売上")));
+    EXPECT_TRUE(MainControl<TMCCBoxEx>("MCCBoxExTblNames")->Items().contains(QString::fromUtf8("URIAGE,売上")));
 }

@@ -28,6 +28,31 @@ namespace {
 
 QString Q(const char* Utf8) { return QString::fromUtf8(Utf8); }
 
+// Runs Meanwhile once while the first question is shown, as the box's own
+// event loop lets other work run, then answers it with OK; every other
+// message goes on to the service installed before.
+class TWhileAsked : public TMessageService {
+public:
+    explicit TWhileAsked(std::function<void()> Meanwhile) : Meanwhile(std::move(Meanwhile)), Previous(Cs_SetMessageService(this))
+    {
+    }
+    ~TWhileAsked() override { Cs_SetMessageService(Previous); }
+    TWhileAsked(const TWhileAsked&) = delete;
+    TWhileAsked& operator=(const TWhileAsked&) = delete;
+    int Show(TMsgKind Kind, const std::string& Text, const std::string& Caption, int Buttons) override
+    {
+        if (Kind != TMsgKind::Confirmation || !Meanwhile) return Previous->Show(Kind, Text, Caption, Buttons);
+        const std::function<void()> Run = std::move(Meanwhile);
+        Meanwhile = nullptr;
+        Run();
+        return mrOk;
+    }
+
+private:
+    std::function<void()> Meanwhile;
+    TMessageService* Previous;
+};
+
 class TDataGridTest : public TMainWindowFixture {
 protected:
     void SetUp() override
@@ -68,9 +93,9 @@ protected:
 
     void OpenTable(const char* Name)
     {
-        Main->CheckBoxQuery->setChecked(false);
-        Main->MCCBoxExTblNames->SetText(Name);
-        Main->ButtonOpen->click();
+        MainControl<QCheckBox>("CheckBoxQuery")->setChecked(false);
+        MainControl<TMCCBoxEx>("MCCBoxExTblNames")->SetText(Name);
+        MainControl<QPushButton>("ButtonOpen")->click();
         ASSERT_TRUE(Main->ClientDataSetActive()) << (MessagesUtf8().empty() ? "" : MessagesUtf8().back());
     }
     void OpenQuery(std::vector<std::string> Lines)
@@ -82,15 +107,15 @@ protected:
             }
             return Form->result();
         };
-        Main->ButtonSEdit->click();
+        MainControl<QPushButton>("ButtonSEdit")->click();
         Ui.OnShowModal = nullptr;
         ASSERT_TRUE(Main->ClientDataSetActive());
     }
 
-    TDBGrid* Grid() const { return Main->DBGrid1; }
+    TDBGrid* Grid() const { return MainControl<TDBGrid>("DBGrid1"); }
     TClientDataSetModel* Model() const { return Grid()->DataModel(); }
-    TClientDataSet& Data() const { return Main->ClientDataSet1; }
-    QToolButton* Nav(TDBNavigator::TNavigateBtn B) const { return Main->DBNavigator1->Button(B); }
+    TClientDataSet& Data() const { return Main->Session().ClientDataSet1(); }
+    QToolButton* Nav(TDBNavigator::TNavigateBtn B) const { return MainControl<TDBNavigator>("DBNavigator1")->Button(B); }
     int Col(const char* Name) const { return Data().FindField(Name)->Index(); }
     int RowOf(const char* Key) const
     {
@@ -230,7 +255,7 @@ TEST_F(TDataGridTest, AChangeByAnotherUserGivesTheReconcileMessageAndIsKept)
 
     // Closing the table says that the change goes.
     Ui.Messages.clear();
-    Main->ButtonClose->click();
+    MainControl<QPushButton>("ButtonClose")->click();
     ASSERT_EQ(Ui.Messages.size(), 1u);
     EXPECT_EQ(Ui.Messages[0].Kind, TMsgKind::Warning);
     EXPECT_EQ(LastMessage().rfind("データベースに書き込めなかった変更が 1 行あります。", 0), 0u) << LastMessage();
@@ -313,9 +338,9 @@ TEST_F(TDataGridTest, CurrencyAmountsFollowTheDecimalsButtons)
     Cs_FormatSettings().CurrencyDecimals = 0;
     EXPECT_EQ(Shown(Row, "SAL"), Q("¥1,601"));
     EXPECT_EQ(Model()->index(Row, Col("SAL")).data(Qt::EditRole).toString(), "1600.5");
-    Main->SpBtnDecimals->click();
+    MainControl<TSpBtn2>("SpBtnDecimals")->click();
     EXPECT_EQ(Shown(Row, "SAL"), Q("¥1,600.50"));
-    Main->SpBtnDecimals2->click();
+    MainControl<TSpBtn2>("SpBtnDecimals2")->click();
     EXPECT_EQ(Shown(Row, "SAL"), Q("¥1,600.500000"));
     // Whole numbers and dates are no currency.
     EXPECT_EQ(Shown(Row, "EMPNO"), "7499");
@@ -356,9 +381,30 @@ TEST_F(TDataGridTest, DeletingFromTheGridOrTheNavigatorAsksFirst)
     // "削除(&D)" deletes without asking.
     OpenTable("EMP");
     Ui.Messages.clear();
-    Main->SpeedButtonRecDel->click();
+    MainControl<QToolButton>("SpeedButtonRecDel")->click();
     EXPECT_TRUE(Ui.Messages.empty());
     EXPECT_EQ(OnFile("SELECT COUNT(*) FROM EMP"), "2");
+}
+
+TEST_F(TDataGridTest, ARowGoneWhileTheDeleteIsAskedIsSkippedAndNoOtherRowGoes)
+{
+    OpenTable("DEPT");   // 10, 20, 30
+    Grid()->setFocus();
+    Grid()->selectRow(0);
+    Grid()->selectionModel()->select(Model()->index(1, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    ASSERT_EQ(Grid()->SelectedRows(), (std::vector<int>{0, 1}));
+    // The first selected row goes while the question is shown: the second
+    // one still goes, the row that moved up into its number stays.
+    const TWhileAsked Meanwhile([this] {
+        Data().SetCurrentRow(0);
+        Data().Delete();
+    });
+    QTest::keyClick(Grid(), Qt::Key_Delete, Qt::ControlModifier);
+    EXPECT_EQ(OnFile("SELECT COUNT(*) FROM DEPT WHERE DEPTNO IN (10, 20)"), "0");
+    EXPECT_EQ(OnFile("SELECT COUNT(*) FROM DEPT WHERE DEPTNO = 30"), "1");
+    ASSERT_EQ(Model()->rowCount(), 1);
+    EXPECT_EQ(Shown(0, "DNAME"), "SALES");
+    EXPECT_TRUE(Ui.Messages.empty()) << LastMessage();
 }
 
 TEST_F(TDataGridTest, AnInsertedRowLeftUntouchedIsCancelledATypedOneIsWritten)
@@ -395,13 +441,13 @@ TEST_F(TDataGridTest, AResultThatCannotBeChangedSaysWhy)
     const TCase Cases[] = {
         {"read-only",
          [this] {
-             Main->CheckBoxSpeed->setChecked(true);
+             MainControl<QCheckBox>("CheckBoxSpeed")->setChecked(true);
              OpenTable("EMP");
          },
          "読み取り専用で開いているため、変更できません。"},
         {"join",
          [this] {
-             Main->CheckBoxSpeed->setChecked(false);
+             MainControl<QCheckBox>("CheckBoxSpeed")->setChecked(false);
              OpenQuery({"SELECT E.ENAME, D.DNAME FROM EMP E, DEPT D", "WHERE E.DEPTNO = D.DEPTNO"});
          },
          nullptr},
@@ -438,8 +484,8 @@ TEST_F(TDataGridTest, TheResultStaysWholeWhenTheEditorIsCancelled)
         if (Form == FormMemo) FormMemo->ButtonCancel->click();
         return Form->result();
     };
-    Main->ButtonSEdit->click();
-    EXPECT_FALSE(Main->SQLDataSet1.Active());
+    MainControl<QPushButton>("ButtonSEdit")->click();
+    EXPECT_FALSE(Main->Session().SQLDataSet1().Active());
     ASSERT_TRUE(Main->ClientDataSetActive());
     Grid()->setFocus();
     QTest::keyClick(Grid(), Qt::Key_End, Qt::ControlModifier);

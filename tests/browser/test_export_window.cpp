@@ -58,14 +58,14 @@ protected:
     // column names a title and the export has no comment line.
     void OpenPlain(const QString& Name)
     {
-        Main->CheckBoxIAuto->setChecked(false);
+        MainControl<QCheckBox>("CheckBoxIAuto")->setChecked(false);
         OpenTable(Name);
     }
 
     void OpenTable(const QString& Name)
     {
-        Main->MCCBoxExTblNames->SetText(Name);
-        Main->ButtonOpen->click();
+        MainControl<TMCCBoxEx>("MCCBoxExTblNames")->SetText(Name);
+        MainControl<QPushButton>("ButtonOpen")->click();
     }
 
     // The table information screen is shown and closed again at once.
@@ -74,7 +74,7 @@ protected:
         Ui.OnShowModal = [](QDialog* Form) { return Form->result(); };
     }
 
-    QString Cell(int Col, int Row) const { return Main->ComboGrid1->Cells(Col, Row); }
+    QString Cell(int Col, int Row) const { return MainControl<TComboGrid>("ComboGrid1")->Cells(Col, Row); }
 
     // Runs Sql on the database file through a connection of its own.
     void ExecOnFile(const std::string& Sql) const
@@ -125,21 +125,21 @@ protected:
     void ExportWorkbook(const std::string& Path)
     {
         Ui.SaveAnswers = {QString::fromStdString(Path)};
-        Main->BitBtnExcelCopy->click();
+        MainControl<QPushButton>("BitBtnExcelCopy")->click();
     }
 
     // The window as it is at rest after an export.
     void ExpectAtRest() const
     {
-        EXPECT_FALSE(Main->DBGrid1->isHidden());
-        EXPECT_FALSE(Main->BitBtnCopy->isHidden());
-        EXPECT_FALSE(Main->BitBtnExcelCopy->isHidden());
-        EXPECT_TRUE(Main->SpeedButtonAbort->isHidden());
-        EXPECT_TRUE(Main->StatusPanel1->text().isEmpty());
+        EXPECT_FALSE(MainControl<TDBGrid>("DBGrid1")->isHidden());
+        EXPECT_FALSE(MainControl<QPushButton>("BitBtnCopy")->isHidden());
+        EXPECT_FALSE(MainControl<QPushButton>("BitBtnExcelCopy")->isHidden());
+        EXPECT_TRUE(MainControl<TSpBtn2>("SpeedButtonAbort")->isHidden());
+        EXPECT_TRUE(MainControl<QLabel>("StatusPanel1")->text().isEmpty());
         // Start, after reading, end.
-        EXPECT_TRUE(std::regex_match(Main->LabelTime->text().toStdString(),
+        EXPECT_TRUE(std::regex_match(MainControl<QLabel>("LabelTime")->text().toStdString(),
                                      std::regex("\\d\\d:\\d\\d:\\d\\d→\\d\\d:\\d\\d:\\d\\d→\\d\\d:\\d\\d:\\d\\d")))
-            << Main->LabelTime->text().toStdString();
+            << MainControl<QLabel>("LabelTime")->text().toStdString();
     }
 
 };
@@ -148,7 +148,7 @@ protected:
 
 TEST_F(TExportWindowTest, AttributeGridAtStart)
 {
-    TComboGrid* Grid = Main->ComboGrid1;
+    TComboGrid* Grid = MainControl<TComboGrid>("ComboGrid1");
     EXPECT_EQ(Grid->RowCount(), 9);
     EXPECT_EQ(Grid->ColCount(), 5);
     EXPECT_EQ(Grid->FixedRows(), 0);
@@ -163,13 +163,13 @@ TEST_F(TExportWindowTest, AttributeGridAtStart)
 TEST_F(TExportWindowTest, TableInformationOfThirtyColumnsIntoFiveColumns)
 {
     MakeWideTable("WIDE", 30);
-    Main->MCCBoxExTblNames->SetText("WIDE");
-    Main->ComboGrid1->SetCells(2, 6, "typed");
+    MainControl<TMCCBoxEx>("MCCBoxExTblNames")->SetText("WIDE");
+    MainControl<TComboGrid>("ComboGrid1")->SetCells(2, 6, "typed");
     AnswerTableInfo();
-    Main->Button10->click();
+    MainControl<QPushButton>("Button10")->click();
     ASSERT_EQ(Ui.ModalForms.size(), 1u);
     EXPECT_EQ(Ui.ModalForms[0], FormTblInf);
-    EXPECT_EQ(Main->ComboGrid1->ColCount(), 5);
+    EXPECT_EQ(MainControl<TComboGrid>("ComboGrid1")->ColCount(), 5);
     for (int Col = 1; Col <= 4; ++Col) {
         EXPECT_EQ(Cell(Col, arName), QString("C%1").arg(Col));
         EXPECT_EQ(Cell(Col, arComment), Q("列") + QString::number(Col));
@@ -192,7 +192,7 @@ TEST_F(TExportWindowTest, DropScriptToFileAndClipboard)
                                                "DROP VIEW V1;\r\n");
     const std::string Path = Root + "/drop.sql";
     Ui.SaveAnswers = {QString::fromStdString(Path)};
-    Main->SpeedButton3->click();
+    MainControl<QToolButton>("SpeedButton3")->click();
     ASSERT_EQ(Ui.SaveRequests.size(), 1u);
     EXPECT_EQ(Ui.SaveRequests[0].FileName, "*.sql");
     EXPECT_TRUE(Ui.SaveRequests[0].Filter.startsWith("SQL (*.sql)"));
@@ -201,7 +201,7 @@ TEST_F(TExportWindowTest, DropScriptToFileAndClipboard)
 
     // Cancelled: no file, the clipboard all the same.
     QApplication::clipboard()->clear();
-    Main->SpeedButton3->click();
+    MainControl<QToolButton>("SpeedButton3")->click();
     EXPECT_EQ(Ui.SaveRequests.size(), 2u);
     EXPECT_EQ(QApplication::clipboard()->text(), Cs_SjisToQ(Expected));
     EXPECT_TRUE(Ui.Messages.empty());
@@ -209,38 +209,38 @@ TEST_F(TExportWindowTest, DropScriptToFileAndClipboard)
 
 TEST_F(TExportWindowTest, QuickInformationWithoutAResult)
 {
-    Main->SpeedButtonGetSimpleInf->click();
+    MainControl<QToolButton>("SpeedButtonGetSimpleInf")->click();
     EXPECT_EQ(MessagesUtf8(), std::vector<std::string>{"表がオープンされていないと実行できません"});
-    EXPECT_FALSE(Main->SpeedButtonDMake->isEnabled());
-    EXPECT_EQ(Main->ComboGrid1->ColCount(), 5);
+    EXPECT_FALSE(MainControl<QToolButton>("SpeedButtonDMake")->isEnabled());
+    EXPECT_EQ(MainControl<TComboGrid>("ComboGrid1")->ColCount(), 5);
 }
 
 TEST_F(TExportWindowTest, QuickInformationAfterATableOpenAndTwiceInARow)
 {
     MakeWideTable("TWELVE", 12);
     Exec("CREATE TABLE OTHER (X NUMBER(4))");
-    ASSERT_TRUE(Main->CheckBoxIAuto->isChecked());
+    ASSERT_TRUE(MainControl<QCheckBox>("CheckBoxIAuto")->isChecked());
     OpenTable("TWELVE");
     ASSERT_TRUE(Main->ClientDataSetActive());
     // Opening a table with "情報自動取出" ticked fills the grid at once.
-    ASSERT_EQ(Main->ComboGrid1->ColCount(), 13);
+    ASSERT_EQ(MainControl<TComboGrid>("ComboGrid1")->ColCount(), 13);
     EXPECT_EQ(Cell(5, arName), "C5");
     EXPECT_EQ(Cell(5, arType), "TStringField");
     EXPECT_EQ(Cell(5, arWidth), "7");
     EXPECT_EQ(Cell(5, arComment), "") << "the table information screen has not loaded this table";
-    EXPECT_TRUE(Main->SpeedButtonDMake->isEnabled());
+    EXPECT_TRUE(MainControl<QToolButton>("SpeedButtonDMake")->isEnabled());
 
     // The table information screen loads the comments; the next quick
     // information takes them by name.
     AnswerTableInfo();
-    Main->Button10->click();
+    MainControl<QPushButton>("Button10")->click();
     EXPECT_EQ(Cell(12, arName), "C12");
     for (int Col = 1; Col <= 12; ++Col) {
-        for (int Row : {arInitial, arStep, arFormat, arDisplayFormat}) Main->ComboGrid1->SetCells(Col, Row, "typed");
+        for (int Row : {arInitial, arStep, arFormat, arDisplayFormat}) MainControl<TComboGrid>("ComboGrid1")->SetCells(Col, Row, "typed");
     }
     for (int Round = 0; Round < 2; ++Round) {
-        Main->SpeedButtonGetSimpleInf->click();
-        ASSERT_EQ(Main->ComboGrid1->ColCount(), 13);
+        MainControl<QToolButton>("SpeedButtonGetSimpleInf")->click();
+        ASSERT_EQ(MainControl<TComboGrid>("ComboGrid1")->ColCount(), 13);
         for (int Col = 1; Col <= 12; ++Col) {
             SCOPED_TRACE(Col);
             EXPECT_EQ(Cell(Col, arName), QString("C%1").arg(Col));
@@ -267,9 +267,9 @@ TEST_F(TExportWindowTest, QuickInformationAfterATableOpenAndTwiceInARow)
         }
         return Form->result();
     };
-    Main->ButtonSEdit->click();
+    MainControl<QPushButton>("ButtonSEdit")->click();
     ASSERT_TRUE(Main->ClientDataSetActive());
-    EXPECT_EQ(Main->ComboGrid1->ColCount(), 13);
+    EXPECT_EQ(MainControl<TComboGrid>("ComboGrid1")->ColCount(), 13);
 }
 
 TEST_F(TExportWindowTest, WidthAppliedByDoubleClickOrEnter)
@@ -277,33 +277,33 @@ TEST_F(TExportWindowTest, WidthAppliedByDoubleClickOrEnter)
     MakeRows(3);
     OpenTable("ROWS");
     ASSERT_TRUE(Main->ClientDataSetActive());
-    TClientField& Name = *Main->ClientDataSet1.FindField("NAME");
+    TClientField& Name = *Main->Session().ClientDataSet1().FindField("NAME");
     ASSERT_EQ(Cell(2, arName), "NAME");
     const struct {
         const char* Text;
         int Width;
     } Cases[] = {{"abc", 1}, {"12", 12}, {"", 1}, {"30", 30}};
     for (const auto& C : Cases) {
-        Main->ComboGrid1->SetCells(2, arWidth, C.Text);
-        Main->ComboGrid1->SetCurrentCell(2, arWidth);
+        MainControl<TComboGrid>("ComboGrid1")->SetCells(2, arWidth, C.Text);
+        MainControl<TComboGrid>("ComboGrid1")->SetCurrentCell(2, arWidth);
         Main->ComboGrid1DblClick();
         EXPECT_EQ(Name.DisplayWidth(), C.Width) << C.Text;
     }
     // Enter does the same.
-    Main->ComboGrid1->SetCells(2, arWidth, "7");
-    Main->ComboGrid1->setFocus();
-    QTest::keyClick(Main->ComboGrid1, Qt::Key_Return);
+    MainControl<TComboGrid>("ComboGrid1")->SetCells(2, arWidth, "7");
+    MainControl<TComboGrid>("ComboGrid1")->setFocus();
+    QTest::keyClick(MainControl<TComboGrid>("ComboGrid1"), Qt::Key_Return);
     EXPECT_EQ(Name.DisplayWidth(), 7);
     // Another row, or a column beyond the fields, applies nothing.
-    Main->ComboGrid1->SetCells(2, arComment, "99");
-    Main->ComboGrid1->SetCurrentCell(2, arComment);
+    MainControl<TComboGrid>("ComboGrid1")->SetCells(2, arComment, "99");
+    MainControl<TComboGrid>("ComboGrid1")->SetCurrentCell(2, arComment);
     Main->ComboGrid1DblClick();
-    Main->ComboGrid1->SetColCount(6);
-    Main->ComboGrid1->SetCells(5, arWidth, "99");
-    Main->ComboGrid1->SetCurrentCell(5, arWidth);
+    MainControl<TComboGrid>("ComboGrid1")->SetColCount(6);
+    MainControl<TComboGrid>("ComboGrid1")->SetCells(5, arWidth, "99");
+    MainControl<TComboGrid>("ComboGrid1")->SetCurrentCell(5, arWidth);
     Main->ComboGrid1DblClick();
     EXPECT_EQ(Name.DisplayWidth(), 7);
-    for (int I = 0; I < 3; ++I) EXPECT_NE(Main->ClientDataSet1.Fields(I).DisplayWidth(), 99);
+    for (int I = 0; I < 3; ++I) EXPECT_NE(Main->Session().ClientDataSet1().Fields(I).DisplayWidth(), 99);
 }
 
 TEST_F(TExportWindowTest, RenameTakesTheCommentsWhereTheNamesMatch)
@@ -313,16 +313,16 @@ TEST_F(TExportWindowTest, RenameTakesTheCommentsWhereTheNamesMatch)
     Exec("COMMENT ON COLUMN ROWS.PRICE IS '単価'");
     OpenTable("ROWS");
     AnswerTableInfo();
-    Main->Button10->click();   // names and comments from the table information screen
-    Main->ComboGrid1->SetCells(2, arName, "OTHER");
-    Main->SpeedButton4->click();
-    EXPECT_EQ(Main->ClientDataSet1.Fields(0).DisplayLabel(), Cs_Utf8ToSjis("番号"));
-    EXPECT_EQ(Main->ClientDataSet1.Fields(1).DisplayLabel(), "NAME");
-    EXPECT_EQ(Main->ClientDataSet1.Fields(2).DisplayLabel(), Cs_Utf8ToSjis("単価"));
+    MainControl<QPushButton>("Button10")->click();   // names and comments from the table information screen
+    MainControl<TComboGrid>("ComboGrid1")->SetCells(2, arName, "OTHER");
+    MainControl<QToolButton>("SpeedButton4")->click();
+    EXPECT_EQ(Main->Session().ClientDataSet1().Fields(0).DisplayLabel(), Cs_Utf8ToSjis("番号"));
+    EXPECT_EQ(Main->Session().ClientDataSet1().Fields(1).DisplayLabel(), "NAME");
+    EXPECT_EQ(Main->Session().ClientDataSet1().Fields(2).DisplayLabel(), Cs_Utf8ToSjis("単価"));
     // The titles no longer match their names: a second click changes nothing.
-    Main->ComboGrid1->SetCells(1, arComment, "again");
-    Main->SpeedButton4->click();
-    EXPECT_EQ(Main->ClientDataSet1.Fields(0).DisplayLabel(), Cs_Utf8ToSjis("番号"));
+    MainControl<TComboGrid>("ComboGrid1")->SetCells(1, arComment, "again");
+    MainControl<QToolButton>("SpeedButton4")->click();
+    EXPECT_EQ(Main->Session().ClientDataSet1().Fields(0).DisplayLabel(), Cs_Utf8ToSjis("番号"));
 }
 
 TEST_F(TExportWindowTest, ClipboardRowLimitAndWhereTheCursorStays)
@@ -330,7 +330,7 @@ TEST_F(TExportWindowTest, ClipboardRowLimitAndWhereTheCursorStays)
     MakeRows(1000);
     OpenPlain("ROWS");
     ASSERT_TRUE(Main->ClientDataSetActive());
-    ASSERT_EQ(Main->ClientDataSet1.RecordCount(), 50) << "packets of 50";
+    ASSERT_EQ(Main->Session().ClientDataSet1().RecordCount(), 50) << "packets of 50";
     const std::vector<std::string> Titles{"ID", "NAME", "PRICE"};
     const struct {
         const char* Field;
@@ -338,19 +338,19 @@ TEST_F(TExportWindowTest, ClipboardRowLimitAndWhereTheCursorStays)
     } Cases[] = {{"", 600}, {"50", 50}, {"1000", 600}};
     for (const auto& C : Cases) {
         SCOPED_TRACE(C.Field);
-        Main->ClientDataSet1.SetCurrentRow(0);
-        Main->NumEditFirst->SetText(C.Field);
-        Main->BitBtnCopy->click();
+        Main->Session().ClientDataSet1().SetCurrentRow(0);
+        MainControl<TNumEdit>("NumEditFirst")->SetText(C.Field);
+        MainControl<QPushButton>("BitBtnCopy")->click();
         std::vector<std::vector<std::string>> Lines{Titles};
         for (auto& Row : RowsCells(1, C.Rows)) Lines.push_back(Row);
         EXPECT_EQ(Clipboard(), ClipText(Lines));
         // On the first row not copied, so that the next export goes on there.
-        EXPECT_EQ(Main->ClientDataSet1.CurrentRow(), C.Rows);
-        EXPECT_EQ(Main->Panel3Caption->text().toStdString(), std::to_string(C.Rows) + "/???");
+        EXPECT_EQ(Main->Session().ClientDataSet1().CurrentRow(), C.Rows);
+        EXPECT_EQ(MainControl<QLabel>("Panel3Caption")->text().toStdString(), std::to_string(C.Rows) + "/???");
         ExpectAtRest();
     }
-    Main->NumEditFirst->SetText("50");
-    Main->BitBtnCopy->click();
+    MainControl<TNumEdit>("NumEditFirst")->SetText("50");
+    MainControl<QPushButton>("BitBtnCopy")->click();
     std::vector<std::vector<std::string>> Lines{Titles};
     for (auto& Row : RowsCells(601, 650)) Lines.push_back(Row);
     EXPECT_EQ(Clipboard(), ClipText(Lines));
@@ -361,25 +361,25 @@ TEST_F(TExportWindowTest, BothExportsStartAtTheCurrentRow)
 {
     MakeRows(20);
     OpenPlain("ROWS");
-    Main->CheckBoxKensu->setChecked(true);
-    Main->ClientDataSet1.SetCurrentRow(9);   // row 10 of 20
-    Main->BitBtnCopy->click();
+    MainControl<QCheckBox>("CheckBoxKensu")->setChecked(true);
+    Main->Session().ClientDataSet1().SetCurrentRow(9);   // row 10 of 20
+    MainControl<QPushButton>("BitBtnCopy")->click();
     std::vector<std::vector<std::string>> Lines{{"ID", "NAME", "PRICE"}};
     for (auto& Row : RowsCells(10, 20)) Lines.push_back(Row);
     EXPECT_EQ(Clipboard(), ClipText(Lines));
-    EXPECT_EQ(Main->Panel3Caption->text().toStdString(), "11/20");
-    EXPECT_EQ(Main->ClientDataSet1.CurrentRow(), 19);
+    EXPECT_EQ(MainControl<QLabel>("Panel3Caption")->text().toStdString(), "11/20");
+    EXPECT_EQ(Main->Session().ClientDataSet1().CurrentRow(), 19);
 
     // Right after a complete export: the header lines only.
-    Main->BitBtnCopy->click();
+    MainControl<QPushButton>("BitBtnCopy")->click();
     EXPECT_EQ(Clipboard(), ClipText({{"ID", "NAME", "PRICE"}}));
 
     // The workbook from row 10 as well.
-    Main->ClientDataSet1.SetCurrentRow(9);
+    Main->Session().ClientDataSet1().SetCurrentRow(9);
     const std::string Path = Root + "/from10.xlsx";
     ExportWorkbook(Path);
     EXPECT_EQ(ReadBack(Path), Lines);
-    EXPECT_EQ(Main->Panel3Caption->text(), Q("Excelシート最終書込中")) << "the last closing step's caption";
+    EXPECT_EQ(MainControl<QLabel>("Panel3Caption")->text(), Q("Excelシート最終書込中")) << "the last closing step's caption";
     ExpectAtRest();
     EXPECT_TRUE(Ui.Messages.empty());
 }
@@ -391,31 +391,31 @@ TEST_F(TExportWindowTest, CommentLineQuotesAndCurrencyDecimals)
     Exec("COMMENT ON COLUMN ROWS.NAME IS '名前 \"愛称\"'");
     OpenPlain("ROWS");
     // No attribute column names a title: the title line comes first.
-    Main->BitBtnCopy->click();
+    MainControl<QPushButton>("BitBtnCopy")->click();
     EXPECT_EQ(Clipboard(), ClipText({{"ID", "NAME", "PRICE"}, {"1", "n1", "1"}, {"2", "say \"hi\"", "2"}}));
 
     // Names and comments from the table information screen: a comment line
     // with the comments quoted (inner quotes doubled), empty ones too; two
     // currency decimals.
     AnswerTableInfo();
-    Main->Button10->click();
-    Main->SpBtnDecimals->click();
-    Main->ClientDataSet1.SetCurrentRow(0);
-    Main->BitBtnCopy->click();
+    MainControl<QPushButton>("Button10")->click();
+    MainControl<TSpBtn2>("SpBtnDecimals")->click();
+    Main->Session().ClientDataSet1().SetCurrentRow(0);
+    MainControl<QPushButton>("BitBtnCopy")->click();
     const std::string Comment = "名前 \"愛称\"";
     const std::string Data = ClipLine({"1", "n1", "1.25"}) + ClipLine({"2", "say \"hi\"", "2.25"});
     EXPECT_EQ(Clipboard(), ClipText({{"", Comment, ""}, {"ID", "NAME", "PRICE"}}) + Data);
 
     // The title renamed to the comment keeps its quotes single and no
     // longer matches a name: an empty field in the comment line.
-    Main->SpeedButton4->click();
-    Main->ClientDataSet1.SetCurrentRow(0);
-    Main->BitBtnCopy->click();
+    MainControl<QToolButton>("SpeedButton4")->click();
+    Main->Session().ClientDataSet1().SetCurrentRow(0);
+    MainControl<QPushButton>("BitBtnCopy")->click();
     EXPECT_EQ(Clipboard(), "\"\"\t\t\"\"\t\r\n\"ID\"\t\"" + Comment + "\"\t\"PRICE\"\t\r\n" + Data);
 
     // In the workbook the empty comments leave row 1 empty.
     const std::string Path = Root + "/comments.xlsx";
-    Main->ClientDataSet1.SetCurrentRow(0);
+    Main->Session().ClientDataSet1().SetCurrentRow(0);
     ExportWorkbook(Path);
     EXPECT_EQ(ReadBack(Path), (std::vector<std::vector<std::string>>{
                                   {}, {"ID", Comment, "PRICE"}, {"1", "n1", "1.25"}, {"2", "say \"hi\"", "2.25"}}));
@@ -426,13 +426,13 @@ TEST_F(TExportWindowTest, EmptyResult)
 {
     MakeRows(0);
     OpenPlain("ROWS");
-    Main->BitBtnCopy->click();
+    MainControl<QPushButton>("BitBtnCopy")->click();
     EXPECT_EQ(Clipboard(), ClipText({{"ID", "NAME", "PRICE"}}));
-    EXPECT_EQ(Main->Panel3Caption->text().toStdString(), "0/???");
+    EXPECT_EQ(MainControl<QLabel>("Panel3Caption")->text().toStdString(), "0/???");
     const std::string Path = Root + "/empty.xlsx";
     ExportWorkbook(Path);
     EXPECT_EQ(ReadBack(Path), (std::vector<std::vector<std::string>>{{"ID", "NAME", "PRICE"}}));
-    EXPECT_EQ(Main->Panel3Caption->text(), Q("Excelシート最終書込中"));
+    EXPECT_EQ(MainControl<QLabel>("Panel3Caption")->text(), Q("Excelシート最終書込中"));
     ExpectAtRest();
 }
 
@@ -443,25 +443,25 @@ TEST_F(TExportWindowTest, WorkbookAbortedAfter25Rows)
     // Before each row the events run; the user presses the abort button
     // before the 26th.
     int Pumps = 0;
-    Main->ExportEventPump = [&] {
-        EXPECT_TRUE(Main->DBGrid1->isHidden());
-        EXPECT_FALSE(Main->SpeedButtonAbort->isHidden());
-        EXPECT_TRUE(Main->BitBtnCopy->isHidden());
-        EXPECT_EQ(Main->StatusPanel1->text(), Q("出力中"));
-        if (++Pumps == 26) Main->SpeedButtonAbort->click();
-    };
+    Main->SetExportEventPump([&] {
+        EXPECT_TRUE(MainControl<TDBGrid>("DBGrid1")->isHidden());
+        EXPECT_FALSE(MainControl<TSpBtn2>("SpeedButtonAbort")->isHidden());
+        EXPECT_TRUE(MainControl<QPushButton>("BitBtnCopy")->isHidden());
+        EXPECT_EQ(MainControl<QLabel>("StatusPanel1")->text(), Q("出力中"));
+        if (++Pumps == 26) MainControl<TSpBtn2>("SpeedButtonAbort")->click();
+    });
     const std::string Path = Root + "/aborted.xlsx";
     ExportWorkbook(Path);
     auto Expected = RowsCells(1, 25);
     Expected.insert(Expected.begin(), {"ID", "NAME", "PRICE"});
     EXPECT_EQ(ReadBack(Path), Expected);
-    EXPECT_EQ(Main->ClientDataSet1.CurrentRow(), 25);
+    EXPECT_EQ(Main->Session().ClientDataSet1().CurrentRow(), 25);
     ExpectAtRest();
     // The next export releases the abort button first.
-    Main->ExportEventPump = nullptr;
-    Main->BitBtnCopy->click();
-    EXPECT_FALSE(Main->SpeedButtonAbort->Down());
-    EXPECT_EQ(Main->ClientDataSet1.CurrentRow(), 199);
+    Main->SetExportEventPump(nullptr);
+    MainControl<QPushButton>("BitBtnCopy")->click();
+    EXPECT_FALSE(MainControl<TSpBtn2>("SpeedButtonAbort")->Down());
+    EXPECT_EQ(Main->Session().ClientDataSet1().CurrentRow(), 199);
 }
 
 TEST_F(TExportWindowTest, ErrorInTheRowLoopKeepsTheRowsAndRestoresTheWindow)
@@ -469,12 +469,12 @@ TEST_F(TExportWindowTest, ErrorInTheRowLoopKeepsTheRowsAndRestoresTheWindow)
     MakeRows(100);
     OpenPlain("ROWS");
     int Pumps = 0;
-    Main->ExportEventPump = [&] {
+    Main->SetExportEventPump([&] {
         if (++Pumps == 31) throw std::runtime_error("lost");
-    };
+    });
     const std::string Path = Root + "/failed.xlsx";
     Ui.SaveAnswers = {QString::fromStdString(Path)};
-    EXPECT_THROW(Main->BitBtnCopyClick(Main->BitBtnExcelCopy), std::runtime_error);
+    EXPECT_THROW(Main->BitBtnCopyClick(MainControl<QPushButton>("BitBtnExcelCopy")), std::runtime_error);
     auto Expected = RowsCells(1, 30);
     Expected.insert(Expected.begin(), {"ID", "NAME", "PRICE"});
     EXPECT_EQ(ReadBack(Path), Expected);
@@ -486,13 +486,13 @@ TEST_F(TExportWindowTest, SaveDialogNameAndCancel)
     MakeRows(3);
     OpenPlain("ROWS");
     Ui.SaveAnswers = {QString()};   // cancelled
-    Main->BitBtnExcelCopy->click();
+    MainControl<QPushButton>("BitBtnExcelCopy")->click();
     ASSERT_EQ(Ui.SaveRequests.size(), 1u);
     EXPECT_EQ(Ui.SaveRequests[0].Filter, "EXCEL (*.xlsx)");
     EXPECT_EQ(Ui.SaveRequests[0].FileName, "*.xlsx");
-    EXPECT_FALSE(Main->BitBtnExcelCopy->isHidden());
-    EXPECT_TRUE(Main->StatusPanel1->text().isEmpty());
-    EXPECT_EQ(Main->ClientDataSet1.CurrentRow(), 0) << "nothing was read";
+    EXPECT_FALSE(MainControl<QPushButton>("BitBtnExcelCopy")->isHidden());
+    EXPECT_TRUE(MainControl<QLabel>("StatusPanel1")->text().isEmpty());
+    EXPECT_EQ(Main->Session().ClientDataSet1().CurrentRow(), 0) << "nothing was read";
 
     // A bare name gets ".xlsx"; an existing file of that name is replaced.
     const std::string Path = Root + "/bare.xlsx";
@@ -514,7 +514,7 @@ TEST_F(TExportWindowTest, DatesAndNumbersAsTheGridShowsThemForEditing)
     Exec("INSERT INTO DAYS VALUES (1, 0.5, TO_DATE('2024/01/05', 'YYYY/MM/DD'), '1,5')");
     Exec("INSERT INTO DAYS VALUES (2, 12, TO_DATE('2024/12/31 23:59:59', 'YYYY/MM/DD HH24:MI:SS'), NULL)");
     OpenPlain("DAYS");
-    Main->BitBtnCopy->click();
+    MainControl<QPushButton>("BitBtnCopy")->click();
     const std::string Expected =
         ClipText({{"ID", "RATE", "SEEN", "NOTE"}, {"1", "0,5", "2024/01/05", "1,5"}, {"2", "12", "2024/12/31 23:59:59", ""}});
     Cs_FormatSettings() = Saved;
@@ -526,10 +526,10 @@ TEST_F(TExportWindowTest, DataCopyIntoTheInitialValues)
 {
     MakeRows(3);
     OpenTable("ROWS");
-    Main->ComboGrid1->SetColCount(5);
-    Main->ComboGrid1->SetCells(4, arInitial, "kept");
-    Main->ClientDataSet1.SetCurrentRow(1);
-    Main->SpeedButtonDBCopy->click();
+    MainControl<TComboGrid>("ComboGrid1")->SetColCount(5);
+    MainControl<TComboGrid>("ComboGrid1")->SetCells(4, arInitial, "kept");
+    Main->Session().ClientDataSet1().SetCurrentRow(1);
+    MainControl<QToolButton>("SpeedButtonDBCopy")->click();
     EXPECT_EQ(Cell(1, arInitial), "2");
     EXPECT_EQ(Cell(2, arInitial), "n2");
     EXPECT_EQ(Cell(3, arInitial), "2") << "the edit text, with the currency decimals";
@@ -542,10 +542,10 @@ TEST_F(TExportWindowTest, TableClosedDuringAnExport)
     OpenPlain("ROWS");
     // The window reacts while the rows are read: "表Close(&C)" after 10 rows.
     int Pumps = 0;
-    Main->ExportEventPump = [&] {
-        if (++Pumps == 11) Main->ButtonClose->click();
-    };
-    Main->BitBtnCopy->click();
+    Main->SetExportEventPump([&] {
+        if (++Pumps == 11) MainControl<QPushButton>("ButtonClose")->click();
+    });
+    MainControl<QPushButton>("BitBtnCopy")->click();
     std::vector<std::vector<std::string>> Lines{{"ID", "NAME", "PRICE"}};
     for (auto& Row : RowsCells(1, 10)) Lines.push_back(Row);
     EXPECT_EQ(Clipboard(), ClipText(Lines));

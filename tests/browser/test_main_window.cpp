@@ -8,6 +8,7 @@
 #include "app/password_protect.h"
 #include "browser/browser_core.h"
 #include "common/cs_formatsettings.h"
+#include "controls/tcombogrid.h"
 #include "controls/tmccboxex.h"
 #include "controls/tspbtn2.h"
 
@@ -44,8 +45,8 @@ protected:
         Exec("INSERT INTO DEPT VALUES (10, 'ACCOUNTING')");
         Exec("CREATE TABLE SALES (ID NUMBER(4))");
         Exec("CREATE TABLE BONUS (ID NUMBER(4))");
-        Main->MCCBoxExTblNames->SetItems({Q("EMP,社員"), Q("DEPT,部門"), "SALES,", "BONUS,"});
-        Main->MCCBoxExTblNames->SetItemIndex(0);
+        MainControl<TMCCBoxEx>("MCCBoxExTblNames")->SetItems({Q("EMP,社員"), Q("DEPT,部門"), "SALES,", "BONUS,"});
+        MainControl<TMCCBoxEx>("MCCBoxExTblNames")->SetItemIndex(0);
     }
 
     // Reads one number through a connection of its own, as another user would.
@@ -76,21 +77,21 @@ protected:
         };
     }
 
-    void SelectTable(const QString& Name) { Main->MCCBoxExTblNames->SetText(Name); }
+    void SelectTable(const QString& Name) { MainControl<TMCCBoxEx>("MCCBoxExTblNames")->SetText(Name); }
 
     void OpenTable(const QString& Name)
     {
         SelectTable(Name);
-        Main->ButtonOpen->click();
+        MainControl<QPushButton>("ButtonOpen")->click();
     }
 
     std::array<QString, 4> Slots() const
     {
-        return {Main->ButtonMemo1->text(), Main->ButtonMemo2->text(), Main->ButtonMemo3->text(),
-                Main->ButtonMemo4->text()};
+        return {MainControl<QPushButton>("ButtonMemo1")->text(), MainControl<QPushButton>("ButtonMemo2")->text(), MainControl<QPushButton>("ButtonMemo3")->text(),
+                MainControl<QPushButton>("ButtonMemo4")->text()};
     }
 
-    bool OpenButtonsVisible() const { return !Main->ButtonOpen->isHidden() && !Main->ButtonSEdit->isHidden(); }
+    bool OpenButtonsVisible() const { return !MainControl<QPushButton>("ButtonOpen")->isHidden() && !MainControl<QPushButton>("ButtonSEdit")->isHidden(); }
 
     int EditorShown = 0;
 };
@@ -101,24 +102,24 @@ TEST_F(TMainWindowTest, TableOpenSortsByTheKeyAndNarrowsWideFields)
 {
     OpenTable("EMP");
     EXPECT_TRUE(Ui.Messages.empty()) << MessagesUtf8()[0];
-    EXPECT_EQ(Main->SQLDataSet1.CommandText, "SELECT * FROM EMP ORDER BY DEPTNO,EMPNO DESC");
+    EXPECT_EQ(Main->Session().SQLDataSet1().CommandText, "SELECT * FROM EMP ORDER BY DEPTNO,EMPNO DESC");
     ASSERT_TRUE(Main->ClientDataSetActive());
     // The statement ran: the first row is department 10's highest number.
-    ASSERT_GT(Main->ClientDataSet1.RecordCount(), 0);
-    EXPECT_EQ(Main->ClientDataSet1.Value(0, Main->ClientDataSet1.FindField("EMPNO")->Index()), "7934");
+    ASSERT_GT(Main->Session().ClientDataSet1().RecordCount(), 0);
+    EXPECT_EQ(Main->Session().ClientDataSet1().Value(0, Main->Session().ClientDataSet1().FindField("EMPNO")->Index()), "7934");
     EXPECT_EQ(Main->ClientPacketRecords(), BrowserPacketRecords);
     EXPECT_FALSE(Main->ClientReadOnly());
-    EXPECT_EQ(Main->ClientDataSet1.FindField("ENAME")->DisplayWidth(), 15);
-    EXPECT_EQ(Main->ClientDataSet1.FindField("JOB")->DisplayWidth(), 9);
-    EXPECT_TRUE(Main->SpeedButtonKensu->isEnabled());
+    EXPECT_EQ(Main->Session().ClientDataSet1().FindField("ENAME")->DisplayWidth(), 15);
+    EXPECT_EQ(Main->Session().ClientDataSet1().FindField("JOB")->DisplayWidth(), 9);
+    EXPECT_TRUE(MainControl<QToolButton>("SpeedButtonKensu")->isEnabled());
     EXPECT_TRUE(OpenButtonsVisible());
     EXPECT_EQ(MemoTblName, "EMP");
 
     // Without an index there is no ORDER BY.
     OpenTable("DEPT");
-    EXPECT_EQ(Main->SQLDataSet1.CommandText, "SELECT * FROM DEPT");
+    EXPECT_EQ(Main->Session().SQLDataSet1().CommandText, "SELECT * FROM DEPT");
     EXPECT_TRUE(Main->ClientDataSetActive());
-    EXPECT_EQ(Main->ClientDataSet1.FindField("DNAME")->DisplayWidth(), 15);
+    EXPECT_EQ(Main->Session().ClientDataSet1().FindField("DNAME")->DisplayWidth(), 15);
 }
 
 TEST_F(TMainWindowTest, QueryKeepsWidthsAndChoosesThePacketSize)
@@ -139,11 +140,11 @@ TEST_F(TMainWindowTest, QueryKeepsWidthsAndChoosesThePacketSize)
     for (const Case& C : Cases) {
         SCOPED_TRACE(C.Lines.front());
         AnswerEditor(C.Lines);
-        Main->ButtonSEdit->click();
+        MainControl<QPushButton>("ButtonSEdit")->click();
         ASSERT_TRUE(Main->ClientDataSetActive());
-        EXPECT_TRUE(Main->CheckBoxQuery->isChecked());
+        EXPECT_TRUE(MainControl<QCheckBox>("CheckBoxQuery")->isChecked());
         EXPECT_EQ(Main->ClientPacketRecords(), C.Packets);
-        EXPECT_EQ(Main->ClientDataSet1.FindField("ENAME")->DisplayWidth(), 40);
+        EXPECT_EQ(Main->Session().ClientDataSet1().FindField("ENAME")->DisplayWidth(), 40);
         EXPECT_TRUE(OpenButtonsVisible());
     }
     EXPECT_TRUE(Ui.Messages.empty());
@@ -153,24 +154,24 @@ TEST_F(TMainWindowTest, QueryKeepsWidthsAndChoosesThePacketSize)
 
 TEST_F(TMainWindowTest, ReadOnlyFollowsTheSpeedModeAtOpenAndTickingItCloses)
 {
-    Main->CheckBoxSpeed->setChecked(true);
+    MainControl<QCheckBox>("CheckBoxSpeed")->setChecked(true);
     OpenTable("EMP");
     ASSERT_TRUE(Main->ClientDataSetActive());
     EXPECT_TRUE(Main->ClientReadOnly());
-    Main->SpeedButtonKensu->click();
-    ASSERT_FALSE(Main->LabelKensu->text().isEmpty());
+    MainControl<QToolButton>("SpeedButtonKensu")->click();
+    ASSERT_FALSE(MainControl<QLabel>("LabelKensu")->text().isEmpty());
 
     // Any of the three check boxes closes what is open.
-    for (QCheckBox* Box : {Main->CheckBoxSpeed, Main->CheckBoxIAuto, Main->CheckBoxQuery}) {
+    for (QCheckBox* Box : {MainControl<QCheckBox>("CheckBoxSpeed"), MainControl<QCheckBox>("CheckBoxIAuto"), MainControl<QCheckBox>("CheckBoxQuery")}) {
         SCOPED_TRACE(Box->objectName().toStdString());
-        Main->CheckBoxQuery->setChecked(false);
+        MainControl<QCheckBox>("CheckBoxQuery")->setChecked(false);
         OpenTable("EMP");
         ASSERT_TRUE(Main->ClientDataSetActive());
         Box->toggle();
         EXPECT_FALSE(Main->ClientDataSetActive());
-        EXPECT_FALSE(Main->SQLDataSet1.Active());
-        EXPECT_FALSE(Main->SpeedButtonKensu->isEnabled());
-        EXPECT_TRUE(Main->LabelKensu->text().isEmpty());
+        EXPECT_FALSE(Main->Session().SQLDataSet1().Active());
+        EXPECT_FALSE(MainControl<QToolButton>("SpeedButtonKensu")->isEnabled());
+        EXPECT_TRUE(MainControl<QLabel>("LabelKensu")->text().isEmpty());
     }
 }
 
@@ -182,21 +183,21 @@ TEST_F(TMainWindowTest, OpenRefusalsAndFailures)
     EXPECT_EQ(MessagesUtf8()[0].rfind("*E:Cs_QueryOpenDbExでエラー発生\r\n", 0), 0u) << MessagesUtf8()[0];
     EXPECT_FALSE(Main->ClientDataSetActive());
     EXPECT_TRUE(OpenButtonsVisible());
-    EXPECT_EQ(Main->ButtonMemo1->text(), "ButtonMemo(&1)");
+    EXPECT_EQ(MainControl<QPushButton>("ButtonMemo1")->text(), "ButtonMemo(&1)");
 
     // An empty table box: its message and the focus there.
     Ui.Messages.clear();
     QApplication::setActiveWindow(Main);
     SelectTable("");
-    Main->ButtonOpen->click();
+    MainControl<QPushButton>("ButtonOpen")->click();
     EXPECT_EQ(MessagesUtf8(), std::vector<std::string>{"表名を指定して下さい(大・小文字は別ファイルとして判断されます)"});
-    EXPECT_TRUE(Main->MCCBoxExTblNames->hasFocus());
+    EXPECT_TRUE(MainControl<TMCCBoxEx>("MCCBoxExTblNames")->hasFocus());
     EXPECT_TRUE(OpenButtonsVisible());
 
     // A cancelled editor opens nothing.
     Ui.Messages.clear();
     AnswerEditor({"SELECT * FROM EMP"}, false);
-    Main->ButtonSEdit->click();
+    MainControl<QPushButton>("ButtonSEdit")->click();
     EXPECT_EQ(EditorShown, 1);
     EXPECT_FALSE(Main->ClientDataSetActive());
     EXPECT_TRUE(Ui.Messages.empty());
@@ -204,8 +205,8 @@ TEST_F(TMainWindowTest, OpenRefusalsAndFailures)
     // Not connected: its message, whatever the sender.
     DMInput->DbExDisConnect();
     SelectTable("EMP");
-    Main->ButtonOpen->click();
-    Main->ButtonSEdit->click();
+    MainControl<QPushButton>("ButtonOpen")->click();
+    MainControl<QPushButton>("ButtonSEdit")->click();
     EXPECT_EQ(EditorShown, 1);
     EXPECT_EQ(MessagesUtf8(), (std::vector<std::string>{"先にORACLEと接続して下さい", "先にORACLEと接続して下さい"}));
     EXPECT_FALSE(Main->ClientDataSetActive());
@@ -225,50 +226,50 @@ TEST_F(TMainWindowTest, RecentSlotsAfterEachTableOpen)
 
 TEST_F(TMainWindowTest, RecentButtonSelectsOrAddsWithoutOpening)
 {
-    Main->ButtonMemo1->setText("DEPT");
-    Main->ButtonMemo2->setText("ZZZ");
-    Main->CheckBoxQuery->setChecked(true);
+    MainControl<QPushButton>("ButtonMemo1")->setText("DEPT");
+    MainControl<QPushButton>("ButtonMemo2")->setText("ZZZ");
+    MainControl<QCheckBox>("CheckBoxQuery")->setChecked(true);
 
-    Main->ButtonMemo1->click();
-    EXPECT_EQ(Main->MCCBoxExTblNames->ItemIndex(), 1);
-    EXPECT_FALSE(Main->CheckBoxQuery->isChecked());
+    MainControl<QPushButton>("ButtonMemo1")->click();
+    EXPECT_EQ(MainControl<TMCCBoxEx>("MCCBoxExTblNames")->ItemIndex(), 1);
+    EXPECT_FALSE(MainControl<QCheckBox>("CheckBoxQuery")->isChecked());
 
-    Main->ButtonMemo2->click();
-    const QStringList Items = Main->MCCBoxExTblNames->Items();
+    MainControl<QPushButton>("ButtonMemo2")->click();
+    const QStringList Items = MainControl<TMCCBoxEx>("MCCBoxExTblNames")->Items();
     ASSERT_EQ(Items.size(), 5);
     EXPECT_EQ(Items.last(), "ZZZ");
-    EXPECT_EQ(Main->MCCBoxExTblNames->ItemIndex(), 4);
-    EXPECT_EQ(Main->MCCBoxExTblNames->Text(), "ZZZ");
+    EXPECT_EQ(MainControl<TMCCBoxEx>("MCCBoxExTblNames")->ItemIndex(), 4);
+    EXPECT_EQ(MainControl<TMCCBoxEx>("MCCBoxExTblNames")->Text(), "ZZZ");
     EXPECT_FALSE(Main->ClientDataSetActive());
-    EXPECT_FALSE(Main->SQLDataSet1.Active());
+    EXPECT_FALSE(Main->Session().SQLDataSet1().Active());
     EXPECT_TRUE(Ui.Messages.empty());
 }
 
 TEST_F(TMainWindowTest, EnterInTheTableBoxOpensInTableMode)
 {
     QApplication::setActiveWindow(Main);
-    Main->CheckBoxQuery->setChecked(true);
-    Main->MCCBoxExTblNames->setFocus();
+    MainControl<QCheckBox>("CheckBoxQuery")->setChecked(true);
+    MainControl<TMCCBoxEx>("MCCBoxExTblNames")->setFocus();
     SelectTable("DEPT");
-    QTest::keyClick(Main->MCCBoxExTblNames, Qt::Key_Return);
-    EXPECT_FALSE(Main->CheckBoxQuery->isChecked());
-    EXPECT_EQ(Main->MCCBoxExTblNames->ItemIndex(), 1);
-    EXPECT_EQ(Main->SQLDataSet1.CommandText, "SELECT * FROM DEPT");
+    QTest::keyClick(MainControl<TMCCBoxEx>("MCCBoxExTblNames"), Qt::Key_Return);
+    EXPECT_FALSE(MainControl<QCheckBox>("CheckBoxQuery")->isChecked());
+    EXPECT_EQ(MainControl<TMCCBoxEx>("MCCBoxExTblNames")->ItemIndex(), 1);
+    EXPECT_EQ(Main->Session().SQLDataSet1().CommandText, "SELECT * FROM DEPT");
     EXPECT_TRUE(Main->ClientDataSetActive());
 
     // A name that is in no entry stays and is opened as typed.
     Exec("CREATE TABLE \"emp2\" (X NUMBER(1))");
     SelectTable("emp2");
-    QTest::keyClick(Main->MCCBoxExTblNames, Qt::Key_Return);
-    EXPECT_EQ(Main->MCCBoxExTblNames->Text(), "emp2");
-    EXPECT_EQ(Main->SQLDataSet1.CommandText, "SELECT * FROM emp2");
+    QTest::keyClick(MainControl<TMCCBoxEx>("MCCBoxExTblNames"), Qt::Key_Return);
+    EXPECT_EQ(MainControl<TMCCBoxEx>("MCCBoxExTblNames")->Text(), "emp2");
+    EXPECT_EQ(Main->Session().SQLDataSet1().CommandText, "SELECT * FROM emp2");
     EXPECT_TRUE(Ui.Messages.empty()) << MessagesUtf8()[0];
-    EXPECT_EQ(Main->ButtonMemo1->text(), "emp2");
+    EXPECT_EQ(MainControl<QPushButton>("ButtonMemo1")->text(), "emp2");
 
     // Enter in the alias box only moves on to the table box.
-    Main->MCCBoxExAlias->setFocus();
-    QTest::keyClick(Main->MCCBoxExAlias, Qt::Key_Return);
-    EXPECT_TRUE(Main->MCCBoxExTblNames->hasFocus());
+    MainControl<TMCCBoxEx>("MCCBoxExAlias")->setFocus();
+    QTest::keyClick(MainControl<TMCCBoxEx>("MCCBoxExAlias"), Qt::Key_Return);
+    EXPECT_TRUE(MainControl<TMCCBoxEx>("MCCBoxExTblNames")->hasFocus());
     EXPECT_TRUE(Ui.ModalForms.empty());
 }
 
@@ -276,82 +277,82 @@ TEST_F(TMainWindowTest, ChoosingAnotherTableClosesTheResult)
 {
     QApplication::setActiveWindow(Main);
     OpenTable("EMP");
-    Main->CheckBoxQuery->setChecked(true);   // closes too; open again in query mode
+    MainControl<QCheckBox>("CheckBoxQuery")->setChecked(true);   // closes too; open again in query mode
     FormMemo->SetLines({"SELECT * FROM EMP"});
-    Main->ButtonOpen->click();
+    MainControl<QPushButton>("ButtonOpen")->click();
     ASSERT_TRUE(Main->ClientDataSetActive());
-    Main->MCCBoxExTblNames->setFocus();
-    QTest::keyClick(Main->MCCBoxExTblNames, Qt::Key_Down);
-    EXPECT_EQ(Main->MCCBoxExTblNames->ItemIndex(), 1);
+    MainControl<TMCCBoxEx>("MCCBoxExTblNames")->setFocus();
+    QTest::keyClick(MainControl<TMCCBoxEx>("MCCBoxExTblNames"), Qt::Key_Down);
+    EXPECT_EQ(MainControl<TMCCBoxEx>("MCCBoxExTblNames")->ItemIndex(), 1);
     EXPECT_FALSE(Main->ClientDataSetActive());
-    EXPECT_FALSE(Main->CheckBoxQuery->isChecked());
+    EXPECT_FALSE(MainControl<QCheckBox>("CheckBoxQuery")->isChecked());
 }
 
 TEST_F(TMainWindowTest, CountOfTheTableInTheTableBox)
 {
     // Nothing open: the count does nothing.
-    Main->SpeedButtonKensu->setEnabled(true);
-    Main->SpeedButtonKensu->click();
-    EXPECT_TRUE(Main->LabelKensu->text().isEmpty());
+    MainControl<QToolButton>("SpeedButtonKensu")->setEnabled(true);
+    MainControl<QToolButton>("SpeedButtonKensu")->click();
+    EXPECT_TRUE(MainControl<QLabel>("LabelKensu")->text().isEmpty());
 
     OpenTable("EMP");
-    Main->SpeedButtonKensu->click();
-    EXPECT_EQ(Main->LabelKensu->text(), "3");
-    EXPECT_FALSE(Main->SQLQuery1.Active());
+    MainControl<QToolButton>("SpeedButtonKensu")->click();
+    EXPECT_EQ(MainControl<QLabel>("LabelKensu")->text(), "3");
+    EXPECT_FALSE(Main->Session().SQLQuery1().Active());
 
     // While a free query is open the count is still the table box's table.
     // "表Open(&O)" in query mode opens the editor's statement as it stands.
-    Main->CheckBoxQuery->setChecked(true);
+    MainControl<QCheckBox>("CheckBoxQuery")->setChecked(true);
     FormMemo->SetLines({"SELECT * FROM DEPT"});
-    Main->ButtonOpen->click();
+    MainControl<QPushButton>("ButtonOpen")->click();
     ASSERT_TRUE(Main->ClientDataSetActive());
-    EXPECT_EQ(Main->SQLDataSet1.CommandText, "SELECT * FROM DEPT");
+    EXPECT_EQ(Main->Session().SQLDataSet1().CommandText, "SELECT * FROM DEPT");
     EXPECT_EQ(EditorShown, 0);
-    EXPECT_TRUE(Main->SpeedButtonKensu->isEnabled());   // the open did not tick "Query利用" itself
-    Main->SpeedButtonKensu->click();
-    EXPECT_EQ(Main->LabelKensu->text(), "3");
+    EXPECT_TRUE(MainControl<QToolButton>("SpeedButtonKensu")->isEnabled());   // the open did not tick "Query利用" itself
+    MainControl<QToolButton>("SpeedButtonKensu")->click();
+    EXPECT_EQ(MainControl<QLabel>("LabelKensu")->text(), "3");
 
     // A query opened by "SQL編集(&S)" that ticked "Query利用" leaves the count off.
-    Main->CheckBoxQuery->setChecked(false);
+    MainControl<QCheckBox>("CheckBoxQuery")->setChecked(false);
     AnswerEditor({"SELECT * FROM DEPT"});
-    Main->ButtonSEdit->click();
+    MainControl<QPushButton>("ButtonSEdit")->click();
     ASSERT_TRUE(Main->ClientDataSetActive());
-    EXPECT_FALSE(Main->SpeedButtonKensu->isEnabled());
+    EXPECT_FALSE(MainControl<QToolButton>("SpeedButtonKensu")->isEnabled());
 
     // A count that fails: both messages, the label unchanged.
-    Main->SpeedButtonKensu->setEnabled(true);
-    Main->LabelKensu->setText("3");
+    MainControl<QToolButton>("SpeedButtonKensu")->setEnabled(true);
+    MainControl<QLabel>("LabelKensu")->setText("3");
     SelectTable("NOSUCH");
-    Main->SpeedButtonKensu->click();
+    MainControl<QToolButton>("SpeedButtonKensu")->click();
     ASSERT_EQ(Ui.Messages.size(), 2u);
     EXPECT_EQ(MessagesUtf8()[0].rfind("*E:Cs_QueryOpenDbExでエラー発生\r\n", 0), 0u);
     EXPECT_EQ(MessagesUtf8()[1], "件数確認で原因不明のエラー発生");
-    EXPECT_EQ(Main->LabelKensu->text(), "3");
+    EXPECT_EQ(MainControl<QLabel>("LabelKensu")->text(), "3");
 }
 
 TEST_F(TMainWindowTest, SqlExecuteRunsTheEditorsLines)
 {
     // A "--" comment keeps its line: the WHERE clause still applies.
     AnswerEditor({"DELETE FROM EMP", "-- old rows", "WHERE DEPTNO = 10"});
-    Main->SpeedButtonExec->click();
+    MainControl<QToolButton>("SpeedButtonExec")->click();
     EXPECT_TRUE(Ui.Messages.empty()) << MessagesUtf8()[0];
-    EXPECT_TRUE(Main->CheckBoxQuery->isChecked());
+    EXPECT_TRUE(MainControl<QCheckBox>("CheckBoxQuery")->isChecked());
     EXPECT_EQ(CountOnFile("SELECT COUNT(*) FROM EMP"), 1);
     EXPECT_EQ(CountOnFile("SELECT COUNT(*) FROM EMP WHERE DEPTNO = 20"), 1);
 
     AnswerEditor({"UPDATE EMP SET JOB = 'ANALYST' // everyone"});
-    Main->SpeedButtonExec->click();
+    MainControl<QToolButton>("SpeedButtonExec")->click();
     EXPECT_EQ(CountOnFile("SELECT COUNT(*) FROM EMP WHERE JOB = 'ANALYST'"), 1);
 
     // Cancelled: nothing runs.
     AnswerEditor({"DELETE FROM EMP"}, false);
-    Main->SpeedButtonExec->click();
+    MainControl<QToolButton>("SpeedButtonExec")->click();
     EXPECT_EQ(CountOnFile("SELECT COUNT(*) FROM EMP"), 1);
     EXPECT_EQ(MemoTblName, "EMP");
 
     // A failing statement: the routine's message only.
     AnswerEditor({"UPDATE NOSUCH SET X = 1"});
-    Main->SpeedButtonExec->click();
+    MainControl<QToolButton>("SpeedButtonExec")->click();
     ASSERT_EQ(Ui.Messages.size(), 1u);
     EXPECT_EQ(MessagesUtf8()[0].rfind("*E:Cs_QueryExecDbExでエラー発生\r\n", 0), 0u) << MessagesUtf8()[0];
 }
@@ -363,22 +364,22 @@ TEST_F(TMainWindowTest, SqlExecuteWithOnlyCommentsSendsNothing)
     DMInput->DbExDisConnect();
     std::filesystem::remove(DbPath);
     AnswerEditor({"// DELETE FROM EMP", "//"});
-    Main->SpeedButtonExec->click();
+    MainControl<QToolButton>("SpeedButtonExec")->click();
     EXPECT_EQ(EditorShown, 1);
     EXPECT_TRUE(Ui.Messages.empty());
     AnswerEditor({});
-    Main->SpeedButtonExec->click();
+    MainControl<QToolButton>("SpeedButtonExec")->click();
     EXPECT_TRUE(Ui.Messages.empty());
 
     // The same set-up does report a statement that is sent.
     AnswerEditor({"DELETE FROM EMP"});
-    Main->SpeedButtonExec->click();
+    MainControl<QToolButton>("SpeedButtonExec")->click();
     EXPECT_EQ(Ui.Messages.size(), 1u);
 }
 
 TEST_F(TMainWindowTest, DeleteWithNothingOpen)
 {
-    Main->SpeedButtonRecDel->click();
+    MainControl<QToolButton>("SpeedButtonRecDel")->click();
     ASSERT_EQ(Ui.Messages.size(), 1u);
     EXPECT_EQ(MessagesUtf8()[0], "表がオープンされていないと実行できません");
     EXPECT_EQ(Ui.Messages[0].Kind, TMsgKind::Error);
@@ -389,38 +390,38 @@ TEST_F(TMainWindowTest, DeleteWithNothingOpen)
 TEST_F(TMainWindowTest, DecimalsButtonsSetTheCurrencyDecimals)
 {
     Cs_FormatSettings().CurrencyDecimals = 0;
-    Main->SpBtnDecimals2->click();
-    EXPECT_EQ(Main->SpBtnDecimals2->text(), Q("小数桁表示6桁"));
+    MainControl<TSpBtn2>("SpBtnDecimals2")->click();
+    EXPECT_EQ(MainControl<TSpBtn2>("SpBtnDecimals2")->text(), Q("小数桁表示6桁"));
     EXPECT_EQ(Cs_FormatSettings().CurrencyDecimals, 6);
 
-    Main->SpBtnDecimals->click();
-    EXPECT_EQ(Main->SpBtnDecimals->text(), Q("小数桁表示2桁"));
+    MainControl<TSpBtn2>("SpBtnDecimals")->click();
+    EXPECT_EQ(MainControl<TSpBtn2>("SpBtnDecimals")->text(), Q("小数桁表示2桁"));
     EXPECT_EQ(Cs_FormatSettings().CurrencyDecimals, 2);
-    EXPECT_FALSE(Main->SpBtnDecimals2->Down());
-    EXPECT_EQ(Main->SpBtnDecimals2->text(), Q("小数桁表示6桁"));
+    EXPECT_FALSE(MainControl<TSpBtn2>("SpBtnDecimals2")->Down());
+    EXPECT_EQ(MainControl<TSpBtn2>("SpBtnDecimals2")->text(), Q("小数桁表示6桁"));
 
-    Main->SpBtnDecimals->click();
-    EXPECT_EQ(Main->SpBtnDecimals->text(), Q("小数桁表示0桁"));
+    MainControl<TSpBtn2>("SpBtnDecimals")->click();
+    EXPECT_EQ(MainControl<TSpBtn2>("SpBtnDecimals")->text(), Q("小数桁表示0桁"));
     EXPECT_EQ(Cs_FormatSettings().CurrencyDecimals, 0);
-    Main->SpBtnDecimals2->click();
-    Main->SpBtnDecimals2->click();
-    EXPECT_EQ(Main->SpBtnDecimals2->text(), Q("小数桁表示4桁"));
+    MainControl<TSpBtn2>("SpBtnDecimals2")->click();
+    MainControl<TSpBtn2>("SpBtnDecimals2")->click();
+    EXPECT_EQ(MainControl<TSpBtn2>("SpBtnDecimals2")->text(), Q("小数桁表示4桁"));
     EXPECT_EQ(Cs_FormatSettings().CurrencyDecimals, 4);
     Cs_ResetFormatSettings();
 }
 
 TEST_F(TMainWindowTest, ListsToTheClipboard)
 {
-    Main->MCCBoxExTblNames->SetItems({Q("EMP,社員マスタ"), "DEPT"});
-    Main->ButtonTToClip->click();
+    MainControl<TMCCBoxEx>("MCCBoxExTblNames")->SetItems({Q("EMP,社員マスタ"), "DEPT"});
+    MainControl<QPushButton>("ButtonTToClip")->click();
     EXPECT_EQ(QApplication::clipboard()->text(), Q("EMP\t社員マスタ\r\nDEPT\r\n"));
 
-    Main->MCCBoxExAlias->SetItems({"ORCL,DBSRV01,ORCL", "TEST,H2,SVC,EXTRA"});
-    Main->ButtonAToClip->click();
+    MainControl<TMCCBoxEx>("MCCBoxExAlias")->SetItems({"ORCL,DBSRV01,ORCL", "TEST,H2,SVC,EXTRA"});
+    MainControl<QPushButton>("ButtonAToClip")->click();
     EXPECT_EQ(QApplication::clipboard()->text(), "ORCL\tDBSRV01\tORCL\r\nTEST\tH2\tSVC\r\n");
 
-    Main->MCCBoxExAlias->SetItems({});
-    Main->ButtonAToClip->click();
+    MainControl<TMCCBoxEx>("MCCBoxExAlias")->SetItems({});
+    MainControl<QPushButton>("ButtonAToClip")->click();
     EXPECT_EQ(QApplication::clipboard()->text(), "");
 }
 
@@ -440,8 +441,8 @@ TEST_F(TMainWindowTest, TypingIntoTheAliasBoxShowsTheLockedAliasScreenOnce)
                                 FormAlias->MCCBoxExAlias->toolTip()});
         return Form->result();
     };
-    Main->MCCBoxExAlias->setFocus();
-    QTest::keyClick(Main->MCCBoxExAlias, Qt::Key_X);
+    MainControl<TMCCBoxEx>("MCCBoxExAlias")->setFocus();
+    QTest::keyClick(MainControl<TMCCBoxEx>("MCCBoxExAlias"), Qt::Key_X);
     ASSERT_EQ(Showings.size(), 1u);
     EXPECT_EQ(Showings[0].Text, "x");
     EXPECT_FALSE(Showings[0].Enabled);
@@ -449,13 +450,13 @@ TEST_F(TMainWindowTest, TypingIntoTheAliasBoxShowsTheLockedAliasScreenOnce)
     EXPECT_TRUE(FormAlias->MCCBoxExAlias->isEnabled());
     EXPECT_EQ(FormAlias->MCCBoxExAlias->toolTip(), OwnHint);
     // The table box takes the alias screen's table list, connected or not.
-    EXPECT_EQ(Main->MCCBoxExTblNames->Items(), FormAlias->MCCBoxExTblNames->Items());
+    EXPECT_EQ(MainControl<TMCCBoxEx>("MCCBoxExTblNames")->Items(), FormAlias->MCCBoxExTblNames->Items());
 
     // Choosing an entry shows the screen once, with the entry's first column.
     Showings.clear();
-    Main->MCCBoxExAlias->SetItems({"ORCL,DBSRV01,ORCL", "TEST,H2,SVC"});
-    Main->MCCBoxExAlias->SetItemIndex(0);
-    QTest::keyClick(Main->MCCBoxExAlias, Qt::Key_Down);
+    MainControl<TMCCBoxEx>("MCCBoxExAlias")->SetItems({"ORCL,DBSRV01,ORCL", "TEST,H2,SVC"});
+    MainControl<TMCCBoxEx>("MCCBoxExAlias")->SetItemIndex(0);
+    QTest::keyClick(MainControl<TMCCBoxEx>("MCCBoxExAlias"), Qt::Key_Down);
     ASSERT_EQ(Showings.size(), 1u);
     EXPECT_EQ(Showings[0].Text, "TEST");
 }
@@ -480,10 +481,10 @@ TEST_F(TMainWindowTest, AnAliasThatDidNotConnectIsNotRemembered)
     // connecting: the remembered login stays the working one.
     const std::string Other = "sqlite:" + MakeDatabase("other.db");
     QApplication::setActiveWindow(Main);
-    Main->MCCBoxExAlias->SetItems({QString::fromStdString(Alias()), QString::fromStdString(Other)});
-    Main->MCCBoxExAlias->SetItemIndex(0);
-    Main->MCCBoxExAlias->setFocus();
-    QTest::keyClick(Main->MCCBoxExAlias, Qt::Key_Down);
+    MainControl<TMCCBoxEx>("MCCBoxExAlias")->SetItems({QString::fromStdString(Alias()), QString::fromStdString(Other)});
+    MainControl<TMCCBoxEx>("MCCBoxExAlias")->SetItemIndex(0);
+    MainControl<TMCCBoxEx>("MCCBoxExAlias")->setFocus();
+    QTest::keyClick(MainControl<TMCCBoxEx>("MCCBoxExAlias"), Qt::Key_Down);
     ASSERT_EQ(Ui.ModalForms.size(), 1u);
     EXPECT_EQ(ReadSetting("USER.ini", "ALIAS", "ALIAS"), Alias());
     EXPECT_EQ(FormAlias->MCCBoxExAlias->Text(), QString::fromStdString(Alias()));
@@ -493,8 +494,8 @@ TEST_F(TMainWindowTest, AnAliasThatDidNotConnectIsNotRemembered)
         static_cast<TFormAlias*>(Form)->BitBtnExec->click();
         return Form->result();
     };
-    QTest::keyClick(Main->MCCBoxExAlias, Qt::Key_Up);
-    QTest::keyClick(Main->MCCBoxExAlias, Qt::Key_Down);
+    QTest::keyClick(MainControl<TMCCBoxEx>("MCCBoxExAlias"), Qt::Key_Up);
+    QTest::keyClick(MainControl<TMCCBoxEx>("MCCBoxExAlias"), Qt::Key_Down);
     ASSERT_TRUE(DMInput->SQLConnection1.Connected());
     EXPECT_EQ(DMInput->SQLConnection1.Params.Value("Database"), Other);
     EXPECT_EQ(ReadSetting("USER.ini", "ALIAS", "ALIAS"), Other);
@@ -502,8 +503,8 @@ TEST_F(TMainWindowTest, AnAliasThatDidNotConnectIsNotRemembered)
     // A last try that fails leaves the working alias remembered for the
     // next start, in both files.
     Ui.OnShowModal = CloseIt;
-    QTest::keyClick(Main->MCCBoxExAlias, Qt::Key_Z);
-    EXPECT_EQ(Main->MCCBoxExAlias->Text(), QString::fromStdString(Other) + "z");
+    QTest::keyClick(MainControl<TMCCBoxEx>("MCCBoxExAlias"), Qt::Key_Z);
+    EXPECT_EQ(MainControl<TMCCBoxEx>("MCCBoxExAlias")->Text(), QString::fromStdString(Other) + "z");
     Main->close();
     EXPECT_EQ(ReadSetting("USER.ini", "ALIAS", "ALIAS"), Other);
     EXPECT_EQ(ReadSetting("BC.ini", "ALIAS", "ALIAS"), Other);
@@ -511,40 +512,50 @@ TEST_F(TMainWindowTest, AnAliasThatDidNotConnectIsNotRemembered)
 
 TEST_F(TMainWindowTest, QuickInformationAfterATableOpenOnly)
 {
-    int Calls = 0;
-    Main->Links.SimpleTableInfo = [&Calls] { ++Calls; };
+    // The quick information names the result's columns in the attribute
+    // grid's first row; a mark put there shows whether it ran again.
+    TComboGrid* Grid = MainControl<TComboGrid>("ComboGrid1");
     OpenTable("EMP");
-    EXPECT_EQ(Calls, 1);
+    EXPECT_EQ(Grid->Cells(1, arName), "EMPNO");
+    Grid->SetCells(1, arName, "mark");
     AnswerEditor({"SELECT * FROM EMP"});
-    Main->ButtonSEdit->click();
-    EXPECT_EQ(Calls, 1);
-    Main->CheckBoxIAuto->setChecked(false);
+    MainControl<QPushButton>("ButtonSEdit")->click();
+    ASSERT_TRUE(Main->ClientDataSetActive());
+    EXPECT_EQ(Grid->Cells(1, arName), "mark");
+    // A table open (not the editor's statement) without "情報自動取出".
+    MainControl<QCheckBox>("CheckBoxQuery")->setChecked(false);
+    MainControl<QCheckBox>("CheckBoxIAuto")->setChecked(false);
     OpenTable("EMP");
-    EXPECT_EQ(Calls, 1);
+    ASSERT_TRUE(Main->ClientDataSetActive());
+    ASSERT_EQ(Main->Session().SQLDataSet1().CommandText, "SELECT * FROM EMP ORDER BY DEPTNO,EMPNO DESC");
+    EXPECT_EQ(Grid->Cells(1, arName), "mark");
+    MainControl<QCheckBox>("CheckBoxIAuto")->setChecked(true);
+    OpenTable("EMP");
+    EXPECT_EQ(Grid->Cells(1, arName), "EMPNO");
 }
 
 TEST_F(TMainWindowTest, OtherCommandsAndTheGridPanel)
 {
-    Main->ButtonDBCopy->click();
+    MainControl<QPushButton>("ButtonDBCopy")->click();
     EXPECT_EQ(MessagesUtf8(), std::vector<std::string>{"現在移植中"});
 
-    Main->SpeedButton1->click();
+    MainControl<QToolButton>("SpeedButton1")->click();
     ASSERT_EQ(Ui.ModalForms.size(), 1u);
     EXPECT_EQ(Ui.ModalForms[0], FormDispFormat);
 
     OpenTable("EMP");
-    Main->ButtonClose->click();
+    MainControl<QPushButton>("ButtonClose")->click();
     EXPECT_FALSE(Main->ClientDataSetActive());
-    EXPECT_FALSE(Main->SQLDataSet1.Active());
-    EXPECT_FALSE(Main->SpeedButtonKensu->isEnabled());
+    EXPECT_FALSE(Main->Session().SQLDataSet1().Active());
+    EXPECT_FALSE(MainControl<QToolButton>("SpeedButtonKensu")->isEnabled());
 
     // The grid panel keeps its left and top and fills the rest.
     for (const QSize Size : {QSize(1000, 700), QSize(800, 600)}) {
         Main->resize(Size);
         QApplication::processEvents();
         const QWidget* Client = Main->centralWidget();
-        const QRect Panel = Main->Panel3->geometry();
-        EXPECT_GT(Panel.top(), Main->SpeedButtonDMake->mapTo(Client, QPoint(0, 0)).y());
+        const QRect Panel = MainControl<QWidget>("Panel3")->geometry();
+        EXPECT_GT(Panel.top(), MainControl<QToolButton>("SpeedButtonDMake")->mapTo(Client, QPoint(0, 0)).y());
         EXPECT_EQ(Panel.left() * 2 + Panel.width(), Client->width());
         EXPECT_EQ(Panel.top() + Panel.height(), Client->height());
     }

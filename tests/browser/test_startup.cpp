@@ -21,10 +21,10 @@ TEST_F(TStartupTest, FirstStartInAnEmptyFolder)
     EXPECT_TRUE(fs::is_directory(Base + "/ENV"));
     EXPECT_EQ(fs::current_path(), fs::path(Base));
     EXPECT_EQ(Cs_SjisToUtf8(BasePath), Base);
-    EXPECT_TRUE(FormTblMntDbEx->CheckBoxAutoP->isChecked());
+    EXPECT_TRUE(MainControl<QCheckBox>("CheckBoxAutoP")->isChecked());
     for (int Slot = 1; Slot <= 4; ++Slot)
         EXPECT_EQ(FormTblMntDbEx->RecentButton(Slot)->text(), QString("ButtonMemo(&%1)").arg(Slot));
-    EXPECT_TRUE(FormTblMntDbEx->MCCBoxExAlias->Text().isEmpty());
+    EXPECT_TRUE(MainControl<TMCCBoxEx>("MCCBoxExAlias")->Text().isEmpty());
     for (int N = 1; N <= 10; ++N) EXPECT_TRUE(FormMemo->MemorySlots().Slot(N).empty());
     EXPECT_TRUE(Ui.Messages.empty());
 }
@@ -43,7 +43,7 @@ TEST_F(TStartupTest, AutoConnectSettingReadAndRewritten)
         fs::remove_all(Base);
         if (C.Stored) WriteSetting("ENV.ini", "ENV", "AUTOC", C.Stored);
         CreateScreens();
-        EXPECT_EQ(FormTblMntDbEx->CheckBoxAutoP->isChecked(), C.Ticked);
+        EXPECT_EQ(MainControl<QCheckBox>("CheckBoxAutoP")->isChecked(), C.Ticked);
         FormTblMntDbEx->close();
         EXPECT_EQ(ReadSetting("ENV.ini", "ENV", "AUTOC"), C.Written);
         DeleteScreens();
@@ -56,12 +56,12 @@ TEST_F(TStartupTest, RecentTablesAndAliasRestoredAndSaved)
     WriteSetting("BC.ini", "DB", "T2", "社員マスタ");
     WriteSetting("BC.ini", "ALIAS", "ALIAS", "sqlite:/tmp/x.db");
     CreateScreens();
-    EXPECT_EQ(FormTblMntDbEx->ButtonMemo1->text(), "EMP");
-    EXPECT_EQ(FormTblMntDbEx->ButtonMemo2->text(), QString::fromUtf8("社員マスタ"));
-    EXPECT_EQ(FormTblMntDbEx->ButtonMemo3->text(), "ButtonMemo(&3)");
-    EXPECT_EQ(FormTblMntDbEx->MCCBoxExAlias->Text(), "sqlite:/tmp/x.db");
+    EXPECT_EQ(MainControl<QPushButton>("ButtonMemo1")->text(), "EMP");
+    EXPECT_EQ(MainControl<QPushButton>("ButtonMemo2")->text(), QString::fromUtf8("社員マスタ"));
+    EXPECT_EQ(MainControl<QPushButton>("ButtonMemo3")->text(), "ButtonMemo(&3)");
+    EXPECT_EQ(MainControl<TMCCBoxEx>("MCCBoxExAlias")->Text(), "sqlite:/tmp/x.db");
 
-    FormTblMntDbEx->ButtonMemo3->setText("DEPT");
+    MainControl<QPushButton>("ButtonMemo3")->setText("DEPT");
     FormTblMntDbEx->close();
     EXPECT_EQ(ReadSetting("BC.ini", "DB", "T1"), "EMP");
     EXPECT_EQ(ReadSetting("BC.ini", "DB", "T2"), "社員マスタ");
@@ -97,7 +97,7 @@ TEST_F(TStartupTest, SavingFailureIsReportedOnceAndTheRestIsStillWritten)
     // Folders standing where two files belong make their writes fail.
     fs::create_directories(SettingsFile("BC.ini"));
     fs::create_directories(SettingsFile("Memo3.ini"));
-    FormTblMntDbEx->CheckBoxAutoP->setChecked(false);
+    MainControl<QCheckBox>("CheckBoxAutoP")->setChecked(false);
     FormTblMntDbEx->close();
 
     ASSERT_EQ(Ui.Messages.size(), 1u);
@@ -147,9 +147,9 @@ TEST_F(TStartupTest, ProgramEndClosesTheDatabaseWithAnOpenTable)
         Query.SQL.Add("CREATE TABLE T (ID NUMBER(4))");
         Query.ExecSQL();
     }
-    FormTblMntDbEx->MCCBoxExTblNames->SetText("T");
-    FormTblMntDbEx->ButtonOpen->click();
-    ASSERT_TRUE(FormTblMntDbEx->ClientDataSet1.Active());
+    MainControl<TMCCBoxEx>("MCCBoxExTblNames")->SetText("T");
+    MainControl<QPushButton>("ButtonOpen")->click();
+    ASSERT_TRUE(FormTblMntDbEx->Session().ClientDataSet1().Active());
     ASSERT_TRUE(fs::exists(Db + "-wal"));
     FormTblMntDbEx->close();
     DeleteScreens();

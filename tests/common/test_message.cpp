@@ -40,3 +40,37 @@ TEST(MessageService, WithoutServiceWritesStandardErrorAndDoesNotBlock)
     std::string Err = testing::internal::GetCapturedStderr();
     EXPECT_NE(Err.find("表"), std::string::npos) << Err;  // converted to UTF-8
 }
+
+// A service that knows no details place: they follow the text.
+class TPlainService : public TMessageService {
+public:
+    int Show(TMsgKind, const std::string& Text, const std::string&, int) override
+    {
+        Shown.push_back(Text);
+        return mrOk;
+    }
+    std::vector<std::string> Shown;
+};
+
+TEST(MessageService, DetailsAreRecordedApartOrFollowTheText)
+{
+    {
+        TMessageRecorder Rec;
+        Cs_MessageBoxDetails(TMsgKind::Error, "first line", "Help: more");
+        Cs_MessageBoxDetails(TMsgKind::Error, "no details", "");
+        ASSERT_EQ(Rec.Messages.size(), 2u);
+        EXPECT_EQ(Rec.Messages[0].Text, "first line");
+        EXPECT_EQ(Rec.Messages[0].Details, "Help: more");
+        EXPECT_EQ(Rec.Messages[1].Details, "");
+    }
+    TPlainService Plain;
+    TMessageService* Previous = Cs_SetMessageService(&Plain);
+    Cs_MessageBoxDetails(TMsgKind::Error, "first line", "Help: more");
+    Cs_SetMessageService(Previous);
+    EXPECT_EQ(Plain.Shown, (std::vector<std::string>{"first line\r\nHelp: more"}));
+
+    testing::internal::CaptureStderr();
+    Cs_MessageBoxDetails(TMsgKind::Error, "first line", "Help: more");
+    const std::string Err = testing::internal::GetCapturedStderr();
+    EXPECT_NE(Err.find("first line\nHelp: more"), std::string::npos) << Err;
+}

@@ -4,9 +4,13 @@
 #include "db_driver_fixture.h"
 
 #include "common/cs_message.h"
+#include "db/db_clientdataset.h"
 #include "db/tools/cs_query.h"
 
+#include <atomic>
+#include <chrono>
 #include <regex>
+#include <thread>
 
 namespace {
 
@@ -152,6 +156,12 @@ TEST_P(Conformance, AResultOnTheReadSessionKeepsItsRowsWhileTheMainSessionWrites
 TEST_P(Conformance, TheReadSessionRefusesChangesAndTransactions)
 {
     TDbSession& Reader = Module->SQLConnection1.OpenReadSession();
+    if (OnOracle()) {
+        // Oracle's cursors keep their rows on the one session: there is no
+        // other (the connection holds exactly one Oracle session).
+        EXPECT_EQ(&Reader, &Module->SQLConnection1.OpenSession());
+        return;
+    }
     EXPECT_THROW(Reader.StartTransaction(), EDatabaseError);
     EXPECT_THROW(
         {
@@ -160,6 +170,58 @@ TEST_P(Conformance, TheReadSessionRefusesChangesAndTransactions)
         },
         EDatabaseError);
     EXPECT_EQ(Count(), 3);
+}
+
+TEST_P(Conformance, ABreakFromAnotherThreadStopsTheRunningStatement)
+{
+    std::atomic<bool> Done{false};
+    // Breaking an idle connection does nothing: the stopper may ask until
+    // the statement is under way.
+    std::thread Stopper([&] {
+        while (!Done) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            Module->SQLConnection1.Break();
+        }
+    });
+    try {
+        Rows("WITH RECURSIVE N(I) AS (SELECT 1 UNION ALL SELECT I + 1 FROM N WHERE I < 2000000000) SELECT COUNT(*) FROM N");
+        ADD_FAILURE() << "not stopped";
+    } catch (const EDatabaseError& E) {
+        EXPECT_EQ(std::string(E.what()).rfind("ORA-01013: user requested cancel of current operation", 0), 0u) << E.what();
+    }
+    Done = true;
+    Stopper.join();
+    // The session goes on.
+    EXPECT_TRUE(Module->SQLConnection1.Connected());
+    EXPECT_EQ(Count(), 3);
+}
+
+TEST_P(Conformance, KeptChangesWaitForTheirOwnDatabaseAndAreWrittenAfterReconnecting)
+{
+    TSQLDataSet Source(&Module->SQLConnection1);
+    ASSERT_TRUE(Cs_QueryOpenDbEx(Source, "SELECT K, NAME FROM T ORDER BY K"));
+    TClientDataSet Grid(&Source);
+    std::vector<std::string> Failures;
+    Grid.OnApplyFailed = [&](const TApplyResult& R) { Failures.push_back(R.Message); };
+    Grid.Open();
+
+    // Another database with the same table: nothing may be written there.
+    MakeDatabase(Folder, "second.db");
+    ASSERT_TRUE(Module->DbExConnect(Alias("second"), "scott", "tiger"));
+    Exec("CREATE TABLE T (K NUMBER(9) NOT NULL, NAME VARCHAR2(20), PRICE NUMBER(10,2), CONSTRAINT PK_T PRIMARY KEY (K))");
+    Exec("INSERT INTO T VALUES (1, 'one', 1.5)");
+    Grid.SetValue(1, "kept");
+    Grid.Post();
+    ASSERT_EQ(Failures.size(), 1u);
+    EXPECT_NE(Failures[0].find("接続先が表を開いたときと違うため"), std::string::npos) << Failures[0];
+    EXPECT_EQ(Grid.ChangeCount(), 1);
+    EXPECT_EQ(Count(" WHERE NAME = 'kept'"), 0);
+
+    // Back on its own database (the user in any case): written there.
+    ASSERT_TRUE(Module->DbExConnect(Alias(), "SCOTT", "tiger"));
+    EXPECT_EQ(Grid.ApplyUpdates().Applied, 1);
+    EXPECT_EQ(Grid.ChangeCount(), 0);
+    EXPECT_EQ(Count(" WHERE NAME = 'kept'"), 1);
 }
 
 struct TRefusalCase {

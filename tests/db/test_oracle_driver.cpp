@@ -4,8 +4,10 @@
 // the client (handles returned, prefetch, error texts), checked against the
 // tests' stand-in client.
 #include "db_driver_fixture.h"
+#include "standin_counters.h"
 
 #include "common/cs_message.h"
+#include "db/oracle/oracle_compile.h"
 #include "db/oracle/oracle_cursor.h"
 #include "db/oracle/oracle_origins.h"
 #include "db/oracle/oracle_values.h"
@@ -193,30 +195,27 @@ TEST(OracleOrigins, ComeFromTheSelectListOfAOneTableQuery)
         EXPECT_FALSE(Ora_SelectTarget(NoTarget, "SCOTT")) << NoTarget;
 }
 
+TEST(OracleCompile, TheUnitACreateMakesIsNamedAsOraclesErrorViewsNameIt)
+{
+    const std::tuple<const char*, const char*, const char*, const char*> Cases[] = {
+        {"CREATE OR REPLACE PROCEDURE p IS BEGIN NULL; END;", "", "P", "PROCEDURE"},
+        {"create editionable package body Scott.Pkg as end;", "SCOTT", "PKG", "PACKAGE BODY"},
+        {"CREATE OR REPLACE NONEDITIONABLE TYPE \"Point\" AS OBJECT (X NUMBER)", "", "Point", "TYPE"},
+        {"CREATE OR REPLACE FORCE VIEW V AS SELECT 1 X FROM DUAL", "", "V", "VIEW"},
+        {"CREATE TRIGGER T_BI BEFORE INSERT ON T BEGIN NULL; END;", "", "T_BI", "TRIGGER"},
+    };
+    for (const auto& [Sql, Owner, Name, Type] : Cases) {
+        const std::optional<TOraCreatedUnit> Unit = Ora_CreatedUnit(Sql);
+        ASSERT_TRUE(Unit) << Sql;
+        EXPECT_EQ(Unit->Owner, Owner) << Sql;
+        EXPECT_EQ(Unit->Name, Name) << Sql;
+        EXPECT_EQ(Unit->Type, Type) << Sql;
+    }
+    for (const char* None : {"CREATE TABLE P (X NUMBER)", "CREATE INDEX I ON T (X)", "DROP PROCEDURE P", "CREATE OR PROCEDURE P"})
+        EXPECT_FALSE(Ora_CreatedUnit(None)) << None;
+}
+
 // ---- Loading the client library ------------------------------------------------
-
-// The stand-in as the test process has loaded it, for its counters.
-template <class TFunction> TFunction StandInFunction(const char* Name)
-{
-    const std::string Path = std::string(TBLMNT_STANDIN_HOME) + "/lib/libclntsh.so";
-    void* Loaded = dlopen(Path.c_str(), RTLD_NOW | RTLD_NOLOAD);
-    if (!Loaded) return nullptr;
-    auto Function = reinterpret_cast<TFunction>(dlsym(Loaded, Name));
-    dlclose(Loaded);
-    return Function;
-}
-
-long LiveHandles(unsigned Type)
-{
-    auto Function = StandInFunction<long (*)(unsigned)>("StandIn_LiveHandles");
-    return Function ? Function(Type) : -1;
-}
-
-long RoundTrips()
-{
-    auto Function = StandInFunction<long (*)()>("StandIn_RoundTrips");
-    return Function ? Function() : -1;
-}
 
 class OracleClient : public TDriverFixture {
 protected:
@@ -230,24 +229,63 @@ protected:
     }
 };
 
-TEST_F(OracleClient, AMissingLibrarySaysWhatToInstallAndWhichVariablesCount)
+// Connects in a process of its own (oracle_loader_check) with the
+// environment Settings: the client library, once loaded, stays loaded for
+// the life of a process. Gives the exit status and what it wrote.
+std::pair<int, std::string> ConnectInOwnProcess(const TTempFolder& Folder,
+                                                const std::vector<std::pair<std::string, std::string>>& Settings)
 {
+    const std::string Errors = Folder.File("errors.txt");
+    const pid_t Child = fork();
+    if (Child < 0) return {-1, "fork failed"};
+    if (Child == 0) {
+        for (const auto& [Name, Value] : Settings) {
+            if (Value.empty()) unsetenv(Name.c_str());
+            else setenv(Name.c_str(), Value.c_str(), 1);
+        }
+        if (!freopen(Errors.c_str(), "w", stderr)) _exit(126);
+        execl(TBLMNT_LOADER_CHECK, TBLMNT_LOADER_CHECK, "localhost/main", "scott", "tiger", static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    int Status = 0;
+    if (waitpid(Child, &Status, 0) != Child || !WIFEXITED(Status)) return {-1, "the check did not end normally"};
+    std::ifstream In(Errors);
+    return {WEXITSTATUS(Status), std::string((std::istreambuf_iterator<char>(In)), std::istreambuf_iterator<char>())};
+}
+
+TEST(OracleLoader, AMissingLibrarySaysWhatToInstallAndWhichVariablesCount)
+{
+    TTempFolder Folder;
     const std::string Home = Folder.File("no-client");
-    TEnvSetting HomeSetting("ORACLE_HOME", Home);
-    const std::string Text = ConnectFailure("ORCL");
-    EXPECT_EQ(Text.rfind(ConnectPrefix, 0), 0u) << Text;
+    const auto [Status, Text] = ConnectInOwnProcess(Folder, {{"ORACLE_HOME", Home}, {"LD_LIBRARY_PATH", ""}});
+    EXPECT_EQ(Status, 1) << Text;
     for (const std::string Needed : {"libclntsh.so", "Instant Client", "libaio", "LD_LIBRARY_PATH", "ORACLE_HOME", "TNS_ADMIN",
                                      Home.c_str(), "sqlite:PATH"})
         EXPECT_NE(Text.find(Needed), std::string::npos) << Needed << " in " << Text;
 }
 
-TEST_F(OracleClient, ALibraryThatCannotBeLoadedIsNamedWithTheLoadersReason)
+TEST(OracleLoader, ALibraryThatCannotBeLoadedIsNamedWithTheLoadersReason)
 {
+    TTempFolder Folder;
     std::filesystem::create_directories(Folder.File("broken/lib"));
     std::ofstream(Folder.File("broken/lib/libclntsh.so")) << "not a shared object";
-    TEnvSetting Home("ORACLE_HOME", Folder.File("broken"));
-    const std::string Text = ConnectFailure("ORCL");
+    const auto [Status, Text] = ConnectInOwnProcess(Folder, {{"ORACLE_HOME", Folder.File("broken")}, {"LD_LIBRARY_PATH", ""}});
+    EXPECT_EQ(Status, 1) << Text;
     EXPECT_NE(Text.find(Folder.File("broken/lib/libclntsh.so") + " was found but could not be loaded"), std::string::npos) << Text;
+}
+
+TEST_F(OracleClient, TheLibraryStaysLoadedOnceItWasLoaded)
+{
+    ASSERT_TRUE(Connect());
+    ASSERT_TRUE(Module->DbExDisConnect());
+    // Unloading it would pull the code from under the client's own threads.
+    const std::string Path = std::string(TBLMNT_STANDIN_HOME) + "/lib/libclntsh.so";
+    void* Still = dlopen(Path.c_str(), RTLD_NOW | RTLD_NOLOAD);
+    EXPECT_NE(Still, nullptr);
+    if (Still) dlclose(Still);
+    // Another ORACLE_HOME afterwards changes nothing for this process.
+    TEnvSetting Home("ORACLE_HOME", Folder.File("no-client"));
+    EXPECT_TRUE(Connect());
 }
 
 TEST_F(OracleClient, ConnectIdentifiersAreResolvedAsTheClientResolvesThem)
@@ -276,6 +314,17 @@ TEST_F(OracleClient, ConnectIdentifiersAreResolvedAsTheClientResolvesThem)
     for (const auto& [Database, Error] : Bad) EXPECT_EQ(ConnectFailure(Database), ConnectPrefix + Error) << Database;
 }
 
+TEST_F(OracleClient, ACallTimeoutThatIsNoNumberIsRefused)
+{
+    for (const char* Bad : {"CallTimeout=soon", "CallTimeout=-1", "CallTimeout=99999999999"}) {
+        TSQLConnection Connection;
+        TDMInput::SetConnectParams(Connection.Params, Alias(), "scott", "tiger");
+        Connection.Params.Add(Bad);
+        EXPECT_THROW(Connection.Open(), EDatabaseError) << Bad;
+        EXPECT_FALSE(Connection.Connected());
+    }
+}
+
 TEST_F(OracleClient, EveryHandleGoesBackToTheClient)
 {
     ASSERT_TRUE(Connect());
@@ -298,11 +347,12 @@ TEST_F(OracleClient, EveryHandleGoesBackToTheClient)
     EXPECT_EQ(LiveHandles(Param), 0);
     EXPECT_GT(LiveHandles(0), 0);
     ASSERT_TRUE(Module->DbExDisConnect());
-    // Closed: the library is no longer held; a fresh look finds nothing of it.
-    EXPECT_EQ(LiveHandles(0), -1);
+    // Closed: nothing of the connection is left, and the library stays
+    // loaded for the life of the process.
+    EXPECT_EQ(LiveHandles(0), 0);
 }
 
-TEST_F(OracleClient, RowsComeInPacketsOfPrefetchedRows)
+TEST_F(OracleClient, RowsComeInFetchesThatGrow)
 {
     ASSERT_TRUE(Connect());
     Exec("CREATE TABLE P (ID NUMBER(9))");
@@ -318,9 +368,10 @@ TEST_F(OracleClient, RowsComeInPacketsOfPrefetchedRows)
     long long Sum = 0;
     for (; !Q.Eof(); Q.Next()) Sum += Q.Fields(0).AsInteger();
     EXPECT_EQ(Sum, 120 * 121 / 2);
-    // The query, its two dictionary lookups and three packets of up to
-    // 50 rows; one row per trip would take 120.
-    EXPECT_LE(RoundTrips() - Before, 2 + 3 + 1);
+    // The query with its first 50 rows, its dictionary lookup, and one
+    // fetch of up to 100 rows that brings the other 70; packets of 50 would
+    // take one more, one row per trip 120.
+    EXPECT_LE(RoundTrips() - Before, 3);
 }
 
 TEST_F(OracleClient, TimestampsAndDatesTakeTheSessionsExactForms)
@@ -358,24 +409,11 @@ TEST(OracleLoaderPath, FindsTheClientOnLdLibraryPath)
 {
     TTempFolder Folder;
     MakeDatabase(Folder, "main.db");
-    const std::string Errors = Folder.File("errors.txt");
-    const pid_t Child = fork();
-    ASSERT_GE(Child, 0);
-    if (Child == 0) {
-        setenv("LD_LIBRARY_PATH", (std::string(TBLMNT_STANDIN_HOME) + "/lib").c_str(), 1);
-        unsetenv("ORACLE_HOME");
-        unsetenv("TNS_ADMIN");
-        setenv("TBLMNT_STANDIN_DATA", Folder.Path.c_str(), 1);
-        if (!freopen(Errors.c_str(), "w", stderr)) _exit(126);
-        execl(TBLMNT_LOADER_CHECK, TBLMNT_LOADER_CHECK, "localhost/main", "scott", "tiger", static_cast<char*>(nullptr));
-        _exit(127);
-    }
-    int Status = 0;
-    ASSERT_EQ(waitpid(Child, &Status, 0), Child);
-    ASSERT_TRUE(WIFEXITED(Status));
-    std::ifstream In(Errors);
-    const std::string Said((std::istreambuf_iterator<char>(In)), std::istreambuf_iterator<char>());
-    EXPECT_EQ(WEXITSTATUS(Status), 0) << Said;
+    const auto [Status, Said] = ConnectInOwnProcess(Folder, {{"LD_LIBRARY_PATH", std::string(TBLMNT_STANDIN_HOME) + "/lib"},
+                                                             {"ORACLE_HOME", ""},
+                                                             {"TNS_ADMIN", ""},
+                                                             {"TBLMNT_STANDIN_DATA", Folder.Path}});
+    EXPECT_EQ(Status, 0) << Said;
 }
 
 } // namespace

@@ -28,6 +28,7 @@
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <unistd.h>
 
@@ -86,6 +87,17 @@ protected:
             QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
         }
         return true;
+    }
+
+    // A control of the main window found by its object name (its own, not
+    // one of the same name on another screen); a missing one fails the test.
+    template <class T>
+    static T* MainControl(const char* Name)
+    {
+        if (FormTblMntDbEx)
+            for (T* Control : FormTblMntDbEx->findChildren<T*>(QString::fromLatin1(Name)))
+                if (Control->window() == FormTblMntDbEx) return Control;
+        throw std::logic_error(std::string("the main window has no control named ") + Name);
     }
 
     std::vector<std::string> MessagesUtf8() const

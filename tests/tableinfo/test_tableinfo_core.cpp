@@ -124,6 +124,28 @@ TEST(ColumnGrid, NamesAndCommentsAsTheyStand)
     EXPECT_TRUE(GridNamesAndComments({}).empty());
 }
 
+// The grid row of an open field is the row of its record; the comment
+// queries quote the names as literals.
+class FieldGridRowTest : public TDbTest {};
+
+TEST_F(FieldGridRowTest, TheRowOfTheFieldsRecordAndTheCommentQueries)
+{
+    ASSERT_TRUE(Connect());
+    Exec("CREATE TABLE T1 (CODE VARCHAR2(8) NOT NULL PRIMARY KEY, KINGAKU NUMBER(9,2), HI DATE)");
+    TSQLDataSet DataSet(&Module->SQLConnection1);
+    DataSet.CommandText = "SELECT * FROM T1";
+    DataSet.Open();
+    ASSERT_EQ(DataSet.FieldCount(), 3);
+    EXPECT_EQ(FieldGridRow(1, DataSet.Fields(0)), Row({" 1", "CODE", "TStringField", "9", "左寄せ", "Index", "8", "", "8", "0"}));
+    EXPECT_EQ(FieldGridRow(2, DataSet.Fields(1)), Row({" 2", "KINGAKU", "TFMTBCDField", "34", "右寄せ", "", "10", "", "9", "2"}));
+    for (int I = 0; I < 3; ++I) EXPECT_EQ(FieldGridRow(I + 1, DataSet.Fields(I)), ColumnGridRow(Db_ColumnOfField(DataSet.Fields(I), I + 1)));
+
+    EXPECT_EQ(TableCommentSql("O'K"), "SELECT COMMENTS  FROM USER_TAB_COMMENTS WHERE TABLE_NAME = 'O''K'");
+    EXPECT_EQ(ColumnCommentSql("T1", "A'B"),
+              "SELECT COMMENTS  FROM USER_COL_COMMENTS WHERE ( TABLE_NAME = 'T1' ) AND ( COLUMN_NAME = 'A''B' )");
+    EXPECT_EQ(Db_ColumnCommentsSql("O'K"), "SELECT COLUMN_NAME,COMMENTS  FROM USER_COL_COMMENTS WHERE ( TABLE_NAME = 'O''K' )");
+}
+
 TEST(ParseColumnLine, NameBeforeTheRemarkAndCommentWithoutBlanks)
 {
     const struct {

@@ -33,14 +33,14 @@ protected:
         FormAlias->Timer1->stop();
         ASSERT_TRUE(DMInput->DbExConnect("sqlite:" + Db, "scott", "tiger"));
         ASSERT_TRUE(FormAlias->FillTableList());
-        FormTblMntDbEx->MCCBoxExTblNames->SetItems(FormAlias->MCCBoxExTblNames->Items());
+        MainControl<TMCCBoxEx>("MCCBoxExTblNames")->SetItems(FormAlias->MCCBoxExTblNames->Items());
     }
 };
 
 TEST_F(TTableInfoWiringTest, TheMainWindowShowsTheScreenForItsTable)
 {
-    FormTblMntDbEx->MCCBoxExTblNames->SetText(Q("SHOHIN"));
-    FormTblMntDbEx->Button10->click();
+    MainControl<TMCCBoxEx>("MCCBoxExTblNames")->SetText(Q("SHOHIN"));
+    MainControl<QPushButton>("Button10")->click();
     ASSERT_EQ(Ui.ModalForms.size(), 1u);
     EXPECT_EQ(Ui.ModalForms[0], FormTblInf);
     EXPECT_EQ(FormTblInf->MCCBoxExTblNames->Items(), FormAlias->MCCBoxExTblNames->Items());
@@ -48,7 +48,7 @@ TEST_F(TTableInfoWiringTest, TheMainWindowShowsTheScreenForItsTable)
     EXPECT_EQ(FormTblInf->Edit_TableComment->text(), Q("商品マスタ"));
     EXPECT_EQ(FormTblInf->ComboGrid1->Cells(gcComment, 1), Q("商品コード"));
 
-    FormTblMntDbEx->MCCBoxExTblNames->SetText(Q("TOKUISAKI"));
+    MainControl<TMCCBoxEx>("MCCBoxExTblNames")->SetText(Q("TOKUISAKI"));
     auto* Menu = FormTblMntDbEx->findChild<QAction*>("MenuTableStructure");
     ASSERT_NE(Menu, nullptr);
     Menu->trigger();
@@ -59,8 +59,8 @@ TEST_F(TTableInfoWiringTest, TheMainWindowShowsTheScreenForItsTable)
 
 TEST_F(TTableInfoWiringTest, ObjectMakeHandsTheColumnsToTheSourceGenerator)
 {
-    FormTblMntDbEx->MCCBoxExTblNames->SetText(Q("SHOHIN"));
-    FormTblMntDbEx->Button10->click();
+    MainControl<TMCCBoxEx>("MCCBoxExTblNames")->SetText(Q("SHOHIN"));
+    MainControl<QPushButton>("Button10")->click();
     FormTblInf->BitBtn2->click();
     ASSERT_EQ(Ui.ModalForms.size(), 2u);
     EXPECT_EQ(Ui.ModalForms[1], FormSMake);
@@ -77,9 +77,9 @@ TEST_F(TTableInfoWiringTest, AScriptSelectsItsTableInTheMainWindow)
     const std::string Script = Root + "/uriage.sql";
     std::ofstream(Script, std::ios::binary) << Cs_Utf8ToSjis("-- 売上(改)\r\nCREATE TABLE URIAGE (\r\n  BIKO VARCHAR2(100), -- 摘要\r\n");
     FormTblInf->ReadSqlDefinition(Script);
-    const int Index = FormTblMntDbEx->MCCBoxExTblNames->ItemIndex();
+    const int Index = MainControl<TMCCBoxEx>("MCCBoxExTblNames")->ItemIndex();
     ASSERT_GE(Index, 0);
-    EXPECT_TRUE(FormTblMntDbEx->MCCBoxExTblNames->Item(Index).startsWith(Q("URIAGE,")));
+    EXPECT_TRUE(MainControl<TMCCBoxEx>("MCCBoxExTblNames")->Item(Index).startsWith(Q("URIAGE,")));
     EXPECT_EQ(FormTblInf->Edit_TableComment->text(), Q("売上(改)"));
     EXPECT_TRUE(Ui.Messages.empty()) << MessagesUtf8().front();
 }

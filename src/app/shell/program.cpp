@@ -23,13 +23,14 @@
 #include <QScreen>
 #include <cstdio>
 #include <memory>
+#include <utility>
 
 namespace {
 
 // The main window reaches the other screens only through these links.
 void WireMainWindow()
 {
-    TMainWindowLinks& Links = FormTblMntDbEx->Links;
+    TMainWindowLinks Links;
 
     TAliasScreenLink& Alias = Links.AliasScreen;
     Alias.SetAliasText = [](const QString& Text) { FormAlias->MCCBoxExAlias->SetText(Text); };
@@ -68,19 +69,20 @@ void WireMainWindow()
     // Names and comments of its column grid, as it was last loaded.
     Links.TableInfoColumns = [] { return GridNamesAndComments(FormTblInf->GridRows()); };
 
+    Links.ShowTableInfo = [] { Cs_Ui().ShowModal(FormTblInf); };
     Links.ShowAbout = [] { Cs_Ui().ShowModal(FMAbout); };
     Links.ShowDisplayFormat = [] { Cs_Ui().ShowModal(FormDispFormat); };
+    FormTblMntDbEx->SetLinks(std::move(Links));
 }
 
-// The table information screen and the main window reach each other only
-// through these links.
+// The table information screen reaches the main window's table box only
+// through these links (the main window reaches it through its own).
 void WireTableInfo()
 {
     FormTblInf->AliasTableList = [] { return FormAlias->MCCBoxExTblNames->Items(); };
-    FormTblInf->MainTableText = [] { return FormTblMntDbEx->MCCBoxExTblNames->Text(); };
-    FormTblInf->MainTableList = [] { return FormTblMntDbEx->MCCBoxExTblNames->Items(); };
-    FormTblInf->SelectMainTable = [](int Index) { FormTblMntDbEx->MCCBoxExTblNames->SetItemIndex(Index); };
-    FormTblMntDbEx->ShowTableInfo = [] { Cs_Ui().ShowModal(FormTblInf); };
+    FormTblInf->MainTableText = [] { return FormTblMntDbEx->TableBoxText(); };
+    FormTblInf->MainTableList = [] { return FormTblMntDbEx->TableBoxEntries(); };
+    FormTblInf->SelectMainTable = [](int Index) { FormTblMntDbEx->SelectTableBoxEntry(Index); };
     FormTblInf->OnObjectMake = [](const TGridRows& Grid) { FormSMake->ShowWithGrid(Grid); };
 }
 

@@ -99,6 +99,12 @@ TUiService& Cs_Ui() { return g_UiService ? *g_UiService : g_Fallback; }
 
 int TQtUiService::Show(TMsgKind Kind, const std::string& Text, const std::string& Caption, int Buttons)
 {
+    return ShowWithDetails(Kind, Text, std::string(), Caption, Buttons);
+}
+
+int TQtUiService::ShowWithDetails(TMsgKind Kind, const std::string& Text, const std::string& Details,
+                                  const std::string& Caption, int Buttons)
+{
     QMessageBox::Icon Icon = QMessageBox::Information;
     QString Title = QStringLiteral("情報");
     switch (Kind) {
@@ -111,6 +117,7 @@ int TQtUiService::Show(TMsgKind Kind, const std::string& Text, const std::string
 
     QWidget* Front = QApplication::activeWindow();
     QMessageBox Box(Icon, Title, Cs_SjisToQ(Text), QMessageBox::NoButton, Front);
+    if (!Details.empty()) Box.setDetailedText(Cs_SjisToQ(Details));
     struct Pair { int Flag; QMessageBox::StandardButton Button; int Result; };
     static const Pair Pairs[] = {
         {mbYes, QMessageBox::Yes, mrYes}, {mbNo, QMessageBox::No, mrNo},
@@ -174,7 +181,13 @@ TUiRecorder::~TUiRecorder()
 
 int TUiRecorder::Show(TMsgKind Kind, const std::string& Text, const std::string& Caption, int Buttons)
 {
-    Messages.push_back({Kind, Text, Caption, Buttons});
+    return ShowWithDetails(Kind, Text, std::string(), Caption, Buttons);
+}
+
+int TUiRecorder::ShowWithDetails(TMsgKind Kind, const std::string& Text, const std::string& Details,
+                                 const std::string& Caption, int Buttons)
+{
+    Messages.push_back({Kind, Text, Caption, Buttons, Details});
     if (!MessageAnswers.empty()) {
         const int Answer = MessageAnswers.front();
         MessageAnswers.pop_front();

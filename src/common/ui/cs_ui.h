@@ -41,6 +41,9 @@ TUiService& Cs_Ui();
 class TQtUiService : public TUiService {
 public:
     int Show(TMsgKind Kind, const std::string& Text, const std::string& Caption, int Buttons) override;
+    // Details behind the box's "details" button.
+    int ShowWithDetails(TMsgKind Kind, const std::string& Text, const std::string& Details, const std::string& Caption,
+                        int Buttons) override;
     bool ExecuteOpenDialog(QWidget* Parent, TFileDialogRequest& Request) override;
     bool ExecuteSaveDialog(QWidget* Parent, TFileDialogRequest& Request) override;
     int ShowModal(QDialog* Form) override;
@@ -50,13 +53,15 @@ public:
 // itself for its lifetime.
 class TUiRecorder : public TUiService {
 public:
-    struct Message { TMsgKind Kind; std::string Text; std::string Caption; int Buttons; };
+    struct Message { TMsgKind Kind; std::string Text; std::string Caption; int Buttons; std::string Details = {}; };
     TUiRecorder();
     ~TUiRecorder() override;
     TUiRecorder(const TUiRecorder&) = delete;
     TUiRecorder& operator=(const TUiRecorder&) = delete;
 
     int Show(TMsgKind Kind, const std::string& Text, const std::string& Caption, int Buttons) override;
+    int ShowWithDetails(TMsgKind Kind, const std::string& Text, const std::string& Details, const std::string& Caption,
+                        int Buttons) override;
     bool ExecuteOpenDialog(QWidget* Parent, TFileDialogRequest& Request) override;
     bool ExecuteSaveDialog(QWidget* Parent, TFileDialogRequest& Request) override;
     int ShowModal(QDialog* Form) override;

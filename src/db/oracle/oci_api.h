@@ -46,6 +46,7 @@ inline constexpr sword STILL_EXECUTING = -3123;
 
 // Modes.
 inline constexpr ub4 DEFAULT = 0;
+inline constexpr ub4 THREADED = 0x1;   // a break may come from another thread
 inline constexpr ub4 COMMIT_ON_SUCCESS = 0x20;
 inline constexpr ub4 NTV_SYNTAX = 1;
 inline constexpr ub4 CRED_RDBMS = 1;
@@ -56,6 +57,8 @@ inline constexpr ub4 HTYPE_ENV = 1;
 inline constexpr ub4 HTYPE_ERROR = 2;
 inline constexpr ub4 HTYPE_SVCCTX = 3;
 inline constexpr ub4 HTYPE_STMT = 4;
+inline constexpr ub4 HTYPE_BIND = 5;
+inline constexpr ub4 HTYPE_DEFINE = 6;
 inline constexpr ub4 HTYPE_SERVER = 8;
 inline constexpr ub4 HTYPE_SESSION = 9;
 inline constexpr ub4 DTYPE_LOB = 50;
@@ -77,12 +80,27 @@ inline constexpr ub4 ATTR_PARAM_COUNT = 18;
 inline constexpr ub4 ATTR_USERNAME = 22;
 inline constexpr ub4 ATTR_PASSWORD = 23;
 inline constexpr ub4 ATTR_STMT_TYPE = 24;
-inline constexpr ub4 ATTR_CHARSET_FORM = 32;
+inline constexpr ub4 ATTR_CHARSET_FORM = 32;     // bind, define: ub1, set after the bind or define call
+inline constexpr ub4 ATTR_MAXDATA_SIZE = 33;     // bind: sb4, bytes the server reserves after conversion
+inline constexpr ub4 ATTR_SERVER_STATUS = 143;   // server: ub4, local check
+inline constexpr ub4 ATTR_ROWS_FETCHED = 197;    // statement: ub4, rows the last fetch delivered
 inline constexpr ub4 ATTR_CHAR_USED = 285;
 inline constexpr ub4 ATTR_CHAR_SIZE = 286;
+inline constexpr ub4 ATTR_LOBPREFETCH_SIZE = 439;       // define: ub4, client 11.1+
+inline constexpr ub4 ATTR_LOBPREFETCH_LENGTH = 440;     // define: boolean
+inline constexpr ub4 ATTR_TRANSACTION_IN_PROGRESS = 484;   // session: boolean, client 12.1+
+inline constexpr ub4 ATTR_CALL_TIMEOUT = 531;           // service context: ub4 ms per round trip, client 18+
+
+// Values of ATTR_SERVER_STATUS.
+inline constexpr ub4 SERVER_NOT_CONNECTED = 0;
+inline constexpr ub4 SERVER_NORMAL = 1;
 
 // Statement types (ATTR_STMT_TYPE).
 inline constexpr ub2 STMT_SELECT = 1;
+inline constexpr ub2 STMT_ALTER = 7;
+inline constexpr ub2 STMT_BEGIN = 8;
+inline constexpr ub2 STMT_DECLARE = 9;
+inline constexpr ub2 STMT_CALL = 10;
 
 // Character sets and forms.
 inline constexpr ub2 CHARSET_AL32UTF8 = 873;
@@ -121,11 +139,17 @@ inline constexpr ub2 INTERVAL_DS = 190;
 inline constexpr ub2 UROWID = 208;
 inline constexpr ub2 TIMESTAMP_LTZ_INTERNAL = 231;
 inline constexpr ub2 TIMESTAMP_LTZ = 232;
+inline constexpr ub2 OBJECT = 108;    // XMLType and other object types (SQLT_NTY)
+inline constexpr ub2 REF = 110;
+inline constexpr ub2 JSON = 119;      // Database 21+
+inline constexpr ub2 VECTOR = 127;    // Database 23+
+inline constexpr ub2 BOOLEAN = 252;   // Database 23+
 } // namespace col
 
 // External types the driver binds and defines with.
 namespace sqlt {
 inline constexpr ub2 CHR = 1;
+inline constexpr ub2 INT = 3;
 inline constexpr ub2 VNU = 6;
 inline constexpr ub2 LNG = 8;
 inline constexpr ub2 DAT = 12;
@@ -136,7 +160,17 @@ inline constexpr ub2 LVC = 94;
 inline constexpr ub2 LVB = 95;
 inline constexpr ub2 CLOB = 112;
 inline constexpr ub2 BLOB = 113;
+inline constexpr ub2 BOL = 252;
 } // namespace sqlt
+
+// Errors the driver acts on.
+namespace ora {
+inline constexpr int CompilationError = 24344;   // OCI_SUCCESS_WITH_INFO: created with compilation errors
+inline constexpr int NullInAggregate = 24347;    // OCI_SUCCESS_WITH_INFO: a NULL left out of an aggregate
+inline constexpr int LongBindMisplaced = 1461;   // a bind taken as LONG outside a LONG or LOB column
+inline constexpr int InconsistentTypes = 932;
+inline constexpr int CallTimedOut = 3156;
+} // namespace ora
 
 // Column-level return codes of a fetch.
 inline constexpr ub2 RCODE_NULL = 1405;
@@ -169,6 +203,9 @@ using FnStmtFetch2 = sword (*)(OCIStmt* Stmt, OCIError* Err, ub4 Rows, ub2 Orien
 using FnParamGet = sword (*)(const void* Handle, ub4 HandleType, OCIError* Err, void** Param, ub4 Position);
 using FnDefineByPos = sword (*)(OCIStmt* Stmt, OCIDefine** Define, OCIError* Err, ub4 Position, void* Value, sb4 ValueSize,
                                 ub2 Type, void* Indicator, ub2* ReturnLength, ub2* ReturnCode, ub4 Mode);
+using FnDefineByPos2 = sword (*)(OCIStmt* Stmt, OCIDefine** Define, OCIError* Err, ub4 Position, void* Value,
+                                 int64_t ValueSize, ub2 Type, void* Indicator, ub4* ReturnLength, ub2* ReturnCode,
+                                 ub4 Mode);
 using FnBindByName = sword (*)(OCIStmt* Stmt, OCIBind** Bind, OCIError* Err, const OraText* Name, sb4 NameLength,
                                void* Value, sb4 ValueSize, ub2 Type, void* Indicator, ub2* ActualLength,
                                ub2* ReturnCode, ub4 MaxArrayLength, ub4* CurrentElements, ub4 Mode);
@@ -179,5 +216,11 @@ using LobReadCallback = sb4 (*)(void* Context, const void* Buffer, oraub8 Length
 using FnLobRead2 = sword (*)(OCISvcCtx* Service, OCIError* Err, OCILobLocator* Locator, oraub8* ByteAmount,
                              oraub8* CharAmount, oraub8 Offset, void* Buffer, oraub8 BufferLength, ub1 Piece,
                              void* Context, LobReadCallback Callback, ub2 CharsetId, ub1 CharsetForm);
+// The environment handle, not a service context: a local check.
+using FnLobIsTemporary = sword (*)(OCIEnv* Env, OCIError* Err, OCILobLocator* Locator, int* IsTemporary);
+using FnLobFreeTemporary = sword (*)(OCISvcCtx* Service, OCIError* Err, OCILobLocator* Locator);
+// Stops the call running on a service context, from another thread in a
+// threaded environment; the call returns ORA-01013.
+using FnBreak = sword (*)(void* Handle, OCIError* Err);
 
 } // namespace oci

@@ -45,6 +45,12 @@ void Resolve(TOciLibrary& Lib, std::vector<std::string>& Missing)
     Find(Lib.TransCommit, "OCITransCommit");
     Find(Lib.TransRollback, "OCITransRollback");
     Find(Lib.LobRead2, "OCILobRead2");
+    Find(Lib.LobIsTemporary, "OCILobIsTemporary");
+    Find(Lib.LobFreeTemporary, "OCILobFreeTemporary");
+    Find(Lib.Break, "OCIBreak");
+    // Optional: the 32-bit define of client 12.1; older clients read LONG
+    // values through their length prefix instead.
+    Lib.DefineByPos2 = reinterpret_cast<oci::FnDefineByPos2>(dlsym(Lib.Handle, "OCIDefineByPos2"));
 }
 
 std::string MissingMessage(const std::vector<std::string>& Problems)
@@ -65,14 +71,10 @@ std::string MissingMessage(const std::vector<std::string>& Problems)
 }
 
 std::mutex Guard;
-std::weak_ptr<TOciLibrary> Loaded;
+// Never released: the library is not unloaded (see the header).
+std::shared_ptr<TOciLibrary>* Loaded = nullptr;
 
 } // namespace
-
-TOciLibrary::~TOciLibrary()
-{
-    if (Handle) dlclose(Handle);
-}
 
 const std::vector<std::string>& Oci_LibraryNames()
 {
@@ -85,7 +87,7 @@ const std::vector<std::string>& Oci_LibraryNames()
 std::shared_ptr<TOciLibrary> Oci_LoadLibrary()
 {
     std::lock_guard<std::mutex> Lock(Guard);
-    if (std::shared_ptr<TOciLibrary> Existing = Loaded.lock()) return Existing;
+    if (Loaded) return *Loaded;
 
     // Where a file was there but could not be loaded (a missing libaio, a
     // library of the wrong architecture), the loader's reason is worth more
@@ -118,9 +120,10 @@ std::shared_ptr<TOciLibrary> Oci_LoadLibrary()
             std::string List;
             for (const std::string& M : Missing) List += (List.empty() ? "" : ", ") + M;
             Problems.push_back(Candidate + " lacks " + List + ", so it is older than client release 11.1");
+            dlclose(Handle);
             continue;
         }
-        Loaded = Lib;
+        Loaded = new std::shared_ptr<TOciLibrary>(Lib);
         return Lib;
     }
     throw EDatabaseError(MissingMessage(Problems));

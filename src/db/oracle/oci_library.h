@@ -3,7 +3,9 @@
 // The program is built and runs without any Oracle software; the client
 // library (libclntsh.so, from the Oracle Instant Client or a full client or
 // server installation) is loaded with dlopen when the first Oracle
-// connection is opened, and stays loaded while any connection uses it.
+// connection is opened, and stays loaded for the life of the process: its
+// own threads may outlive the connections, and unloading it under them
+// would crash the process.
 //
 // Search order: libclntsh.so and then the versioned names of the supported
 // client releases (23, 21, 20, 19, 18, 12, 11), first through the loader's
@@ -43,9 +45,13 @@ struct TOciLibrary {
     oci::FnTransCommit TransCommit = nullptr;
     oci::FnTransRollback TransRollback = nullptr;
     oci::FnLobRead2 LobRead2 = nullptr;
+    oci::FnLobIsTemporary LobIsTemporary = nullptr;
+    oci::FnLobFreeTemporary LobFreeTemporary = nullptr;
+    oci::FnBreak Break = nullptr;
+    // Client 12.1 and later; null before.
+    oci::FnDefineByPos2 DefineByPos2 = nullptr;
 
     TOciLibrary() = default;
-    ~TOciLibrary();
     TOciLibrary(const TOciLibrary&) = delete;
     TOciLibrary& operator=(const TOciLibrary&) = delete;
 };
@@ -53,7 +59,7 @@ struct TOciLibrary {
 // The file names tried, in order, without a folder.
 const std::vector<std::string>& Oci_LibraryNames();
 
-// The loaded library, loading it when no connection holds it. Raises
-// EDatabaseError with a message that says what to install and which
-// variables are read when no usable library is found.
+// The loaded library, loading it the first time. Raises EDatabaseError
+// with a message that says what to install and which variables are read
+// when no usable library is found (and tries again at the next call).
 std::shared_ptr<TOciLibrary> Oci_LoadLibrary();

@@ -2,6 +2,7 @@
 
 #include "db/db_error.h"
 
+#include <algorithm>
 #include <cstdio>
 
 using namespace oci;
@@ -9,11 +10,12 @@ using namespace oci;
 namespace {
 
 // The first record of a handle's diagnostics, without the line end Oracle
-// puts after it.
-std::string DiagnosticText(const TOciLibrary& Lib, void* Handle, ub4 Type)
+// puts after it (a newer server's further lines stay), and its number.
+std::string DiagnosticText(const TOciLibrary& Lib, void* Handle, ub4 Type, int* CodeOut = nullptr)
 {
     OraText Buffer[3072] = {};
     sb4 Code = 0;
+    if (CodeOut) *CodeOut = 0;
     if (!Handle || Lib.ErrorGet(Handle, 1, nullptr, &Code, Buffer, sizeof Buffer, Type) != SUCCESS) return {};
     Buffer[sizeof Buffer - 1] = 0;
     std::string Text(reinterpret_cast<const char*>(Buffer));
@@ -23,16 +25,38 @@ std::string DiagnosticText(const TOciLibrary& Lib, void* Handle, ub4 Type)
         std::snprintf(Number, sizeof Number, "ORA-%05d", static_cast<int>(Code));
         Text = Number;
     }
+    if (CodeOut) *CodeOut = Code;
     return Text;
 }
 
+constexpr const char* LostAdvice =
+    " (the connection to the database is lost: connect again; what the database had not committed is undone)";
+
 } // namespace
+
+bool Ora_IsConnectionLostError(int Code)
+{
+    static constexpr int Lost[] = {22,   28,   31,    45,    378,   602,   603,   609,   1012,  1041,  1043,  1089,  1092,
+                                   2396, 3113, 3114,  3122,  3135,  12153, 12537, 12547, 12570, 12583, 27146, 28511, 56600};
+    return std::find(std::begin(Lost), std::end(Lost), Code) != std::end(Lost);
+}
+
+std::pair<std::string, std::string> Ora_SplitMessage(const std::string& Text)
+{
+    const size_t End = Text.find('\n');
+    if (End == std::string::npos) return {Text, {}};
+    std::string First = Text.substr(0, End);
+    if (!First.empty() && First.back() == '\r') First.pop_back();
+    std::string Rest = Text.substr(End + 1);
+    while (!Rest.empty() && (Rest.back() == '\n' || Rest.back() == '\r')) Rest.pop_back();
+    return {First, Rest};
+}
 
 std::shared_ptr<TOciEnvironment> TOciEnvironment::Create(std::shared_ptr<TOciLibrary> Library)
 {
     std::shared_ptr<TOciEnvironment> Made(new TOciEnvironment);
     Made->Library = std::move(Library);
-    const sword Rc = Made->Library->EnvNlsCreate(&Made->Handle, DEFAULT, nullptr, nullptr, nullptr, nullptr, 0, nullptr,
+    const sword Rc = Made->Library->EnvNlsCreate(&Made->Handle, THREADED, nullptr, nullptr, nullptr, nullptr, 0, nullptr,
                                                  CHARSET_AL32UTF8, CHARSET_AL32UTF8);
     if (Rc != SUCCESS && Rc != SUCCESS_WITH_INFO) {
         std::string Why = DiagnosticText(*Made->Library, Made->Handle, HTYPE_ENV);
@@ -47,9 +71,20 @@ TOciEnvironment::~TOciEnvironment()
     if (Handle) Library->HandleFree(Handle, HTYPE_ENV);
 }
 
+TOciCall::TOciCall(TOciConnection& Connection_) : Connection(Connection_)
+{
+    Connection.RequireAlive();
+    Connection.CallsRunning.fetch_add(1);
+}
+
+void TOciConnection::RequireAlive() const
+{
+    if (Lost()) throw EDatabaseError(LostText);
+}
+
 TOciConnection::TOciConnection(std::shared_ptr<TOciEnvironment> Environment_, const std::string& Database,
-                               const std::string& User, const std::string& Password)
-    : Environment(std::move(Environment_))
+                               const std::string& User, const std::string& Password, const TOciSettings& Settings)
+    : Environment(std::move(Environment_)), Config(Settings)
 {
     const TOciLibrary& L = Lib();
     auto Alloc = [&](auto** Target, ub4 Type) {
@@ -61,6 +96,7 @@ TOciConnection::TOciConnection(std::shared_ptr<TOciEnvironment> Environment_, co
         }
     };
     Alloc(&ErrorHandle, HTYPE_ERROR);
+    Alloc(&BreakErrorHandle, HTYPE_ERROR);
     Alloc(&ServerHandle, HTYPE_SERVER);
     Alloc(&ServiceHandle, HTYPE_SVCCTX);
     Alloc(&SessionHandle, HTYPE_SESSION);
@@ -69,12 +105,25 @@ TOciConnection::TOciConnection(std::shared_ptr<TOciEnvironment> Environment_, co
                              static_cast<sb4>(Database.size()), DEFAULT));
         Attached = true;
         Check(L.AttrSet(ServiceHandle, HTYPE_SVCCTX, ServerHandle, 0, ATTR_SERVER, ErrorHandle));
+        // Every round trip from here on, the logon included, is bounded.
+        // A client before 18c has no such limit: it refuses the attribute.
+        if (Config.CallTimeoutMs > 0) {
+            ub4 Timeout = Config.CallTimeoutMs;
+            L.AttrSet(ServiceHandle, HTYPE_SVCCTX, &Timeout, sizeof Timeout, ATTR_CALL_TIMEOUT, ErrorHandle);
+        }
         Check(L.AttrSet(SessionHandle, HTYPE_SESSION, const_cast<char*>(User.data()), static_cast<ub4>(User.size()),
                         ATTR_USERNAME, ErrorHandle));
         Check(L.AttrSet(SessionHandle, HTYPE_SESSION, const_cast<char*>(Password.data()),
                         static_cast<ub4>(Password.size()), ATTR_PASSWORD, ErrorHandle));
-        Check(L.SessionBegin(ServiceHandle, ErrorHandle, SessionHandle, CRED_RDBMS, DEFAULT));
+        sword Rc;
+        {
+            TOciCall Call(*this);
+            Rc = L.SessionBegin(ServiceHandle, ErrorHandle, SessionHandle, CRED_RDBMS, DEFAULT);
+        }
+        Check(Rc);
         LoggedOn = true;
+        // The password will expire, and the like: shown once after connecting.
+        if (Rc == SUCCESS_WITH_INFO) Logon = WarningOf(nullptr);
         Check(L.AttrSet(ServiceHandle, HTYPE_SVCCTX, SessionHandle, 0, ATTR_SESSION, ErrorHandle));
         // The layer's exact forms (db_driver.h): dates and timestamps in
         // one text form whatever the user's locale, "." as the decimal
@@ -93,14 +142,39 @@ TOciConnection::TOciConnection(std::shared_ptr<TOciEnvironment> Environment_, co
 
 TOciConnection::~TOciConnection() { Release(); }
 
+bool TOciConnection::ServerTransactionOpen() const
+{
+    if (!LoggedOn || Lost()) return false;
+    int InProgress = 0;
+    // Before client 12.1 the attribute is not there: the layer's flag is
+    // all there is to go by.
+    if (Lib().AttrGet(SessionHandle, HTYPE_SESSION, &InProgress, nullptr, ATTR_TRANSACTION_IN_PROGRESS, ErrorHandle)
+        != SUCCESS)
+        return InTransaction;
+    return InProgress != 0 || InTransaction;
+}
+
+void TOciConnection::EndStrayTransaction()
+{
+    if (!LoggedOn || Lost() || InTransaction || OpenQueries > 0 || !ServerTransactionOpen()) return;
+    try {
+        TOciCall Call(*this);
+        Lib().TransRollback(ServiceHandle, ErrorHandle, DEFAULT);
+    } catch (const EDatabaseError&) {
+    }
+}
+
 void TOciConnection::Release()
 {
     const TOciLibrary& L = Lib();
     if (LoggedOn) {
-        // Logging off commits; a transaction the layer did not commit must
-        // not persist.
-        if (InTransaction) L.TransRollback(ServiceHandle, ErrorHandle, DEFAULT);
-        L.SessionEnd(ServiceHandle, ErrorHandle, SessionHandle, DEFAULT);
+        // Logging off commits: a transaction the layer did not commit must
+        // not persist, whoever started it. A lost session has nothing left
+        // to end; the server rolled it back.
+        if (!Lost()) {
+            if (ServerTransactionOpen()) L.TransRollback(ServiceHandle, ErrorHandle, DEFAULT);
+            L.SessionEnd(ServiceHandle, ErrorHandle, SessionHandle, DEFAULT);
+        }
         LoggedOn = false;
     }
     if (Attached) {
@@ -110,17 +184,34 @@ void TOciConnection::Release()
     if (SessionHandle) L.HandleFree(SessionHandle, HTYPE_SESSION);
     if (ServiceHandle) L.HandleFree(ServiceHandle, HTYPE_SVCCTX);
     if (ServerHandle) L.HandleFree(ServerHandle, HTYPE_SERVER);
+    if (BreakErrorHandle) L.HandleFree(BreakErrorHandle, HTYPE_ERROR);
     if (ErrorHandle) L.HandleFree(ErrorHandle, HTYPE_ERROR);
     SessionHandle = nullptr;
     ServiceHandle = nullptr;
     ServerHandle = nullptr;
+    BreakErrorHandle = nullptr;
     ErrorHandle = nullptr;
 }
 
-std::string TOciConnection::ErrorText(sword Rc) const
+void TOciConnection::Break()
 {
+    // Only while a call runs: a break sent to an idle connection could
+    // hit the next call instead.
+    if (CallsRunning.load() > 0 && !Lost() && ServiceHandle) Lib().Break(ServiceHandle, BreakErrorHandle);
+}
+
+void TOciConnection::MarkLost(const std::string& Why)
+{
+    LostText = Why;
+    InTransaction = false;
+    IsLost.store(true);
+}
+
+std::string TOciConnection::ErrorText(sword Rc, int* Code) const
+{
+    if (Code) *Code = 0;
     if (Rc == ERROR || Rc == SUCCESS_WITH_INFO) {
-        std::string Text = DiagnosticText(Lib(), ErrorHandle, HTYPE_ERROR);
+        std::string Text = DiagnosticText(Lib(), ErrorHandle, HTYPE_ERROR, Code);
         if (!Text.empty()) return Text;
         return "The Oracle client reported an error without a text.";
     }
@@ -131,10 +222,39 @@ std::string TOciConnection::ErrorText(sword Rc) const
     return "The Oracle client returned the unexpected status " + std::to_string(Rc) + ".";
 }
 
-void TOciConnection::Check(sword Rc) const
+TDbWarning TOciConnection::WarningOf(int* Code) const
+{
+    auto [Message, Details] = Ora_SplitMessage(DiagnosticText(Lib(), ErrorHandle, HTYPE_ERROR, Code));
+    return TDbWarning{std::move(Message), std::move(Details)};
+}
+
+void TOciConnection::Check(sword Rc)
 {
     if (Rc == SUCCESS || Rc == SUCCESS_WITH_INFO) return;
-    throw EDatabaseError(ErrorText(Rc));
+    Raise(Rc);
+}
+
+void TOciConnection::Raise(sword Rc)
+{
+    int Code = 0;
+    auto [Message, Details] = Ora_SplitMessage(ErrorText(Rc, &Code));
+    if (Lost()) throw EDatabaseError(LostText, Details);
+    // After a failure the client knows whether its connection still stands
+    // (a call timeout that could not be cleaned up, a reset); no round trip.
+    bool Gone = Ora_IsConnectionLostError(Code);
+    if (!Gone && Rc == ERROR && Attached && ServerHandle) {
+        ub4 Status = SERVER_NORMAL;
+        if (Lib().AttrGet(ServerHandle, HTYPE_SERVER, &Status, nullptr, ATTR_SERVER_STATUS, ErrorHandle) == SUCCESS)
+            Gone = Status != SERVER_NORMAL;
+    }
+    if (Gone) {
+        MarkLost(Message + LostAdvice);
+        throw EDatabaseError(LostText, Details);
+    }
+    if (Code == ora::CallTimedOut)
+        Message += " (a round trip took longer than " + std::to_string(Config.CallTimeoutMs)
+                 + " ms, the connection's CallTimeout, and was stopped)";
+    throw EDatabaseError(Message, Details);
 }
 
 void TOciConnection::ExecuteImmediate(const std::string& Sql)
@@ -143,9 +263,21 @@ void TOciConnection::ExecuteImmediate(const std::string& Sql)
     OCIStmt* Stmt = nullptr;
     Check(L.StmtPrepare2(ServiceHandle, &Stmt, ErrorHandle, reinterpret_cast<const OraText*>(Sql.data()),
                          static_cast<ub4>(Sql.size()), nullptr, 0, NTV_SYNTAX, DEFAULT));
-    const sword Rc = L.StmtExecute(ServiceHandle, Stmt, ErrorHandle, 1, 0, nullptr, nullptr, COMMIT_ON_SUCCESS);
-    std::string Why;
-    if (Rc != SUCCESS && Rc != SUCCESS_WITH_INFO) Why = ErrorText(Rc);
+    sword Rc;
+    try {
+        TOciCall Call(*this);
+        Rc = L.StmtExecute(ServiceHandle, Stmt, ErrorHandle, 1, 0, nullptr, nullptr, COMMIT_ON_SUCCESS);
+    } catch (...) {
+        L.StmtRelease(Stmt, ErrorHandle, nullptr, 0, DEFAULT);
+        throw;
+    }
+    if (Rc != SUCCESS && Rc != SUCCESS_WITH_INFO) {
+        try {
+            Raise(Rc);
+        } catch (...) {
+            L.StmtRelease(Stmt, ErrorHandle, nullptr, 0, DEFAULT);
+            throw;
+        }
+    }
     L.StmtRelease(Stmt, ErrorHandle, nullptr, 0, DEFAULT);
-    if (!Why.empty()) throw EDatabaseError(Why);
 }

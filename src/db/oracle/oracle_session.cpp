@@ -3,19 +3,24 @@
 //
 // Connection parameters read: Database (a net service name that the client
 // resolves through tnsnames.ora, an Easy Connect text host[:port]/service,
-// or a connect descriptor), User_Name and Password. Oracle's transactions are
-// read committed; large objects are read whole.
+// or a connect descriptor), User_Name and Password; CallTimeout (ms one
+// round trip may take, 0 for none; else TBLMNT_CALL_TIMEOUT from the
+// environment, else 60000) and RowsPerFetch (the most rows one fetch
+// brings; else the driver sizes its fetches itself). Oracle's transactions
+// are read committed; large objects are read whole.
 //
-// The read session is a second logon with the same credentials, on the same
-// client environment. Oracle gives every query a consistent view as of its
-// start and never lets a reader hold up a writer, so a cursor there keeps its
-// rows while the main session writes and commits. It refuses transactions
-// and any statement but a query.
+// One connection is one Oracle session. Oracle gives every query a
+// consistent view as of its start and never lets a reader hold up a writer,
+// so a result's cursor keeps its rows on this very session while the
+// session writes and commits: no read session is opened (OpenReadSession
+// gives none), and the grid sees the session's own settings, temporary
+// tables and package state.
 #include "db/db_driver.h"
 #include "db/oracle/oracle_cursor.h"
 #include "db/oracle/oracle_driver.h"
 #include "db/oracle/oracle_origins.h"
 
+#include <cstdlib>
 #include <map>
 
 using namespace oci;
@@ -71,21 +76,16 @@ std::string Join(const std::string& List, const std::string& Item) { return List
 
 class TOracleSession : public TDbSession {
 public:
-    TOracleSession(std::shared_ptr<TOciConnection> Connection, std::string Database, std::string User, std::string Password,
-                   bool Reader)
-        : Connection(std::move(Connection)), Database(std::move(Database)), User(std::move(User)),
-          Password(std::move(Password)), Reader(Reader)
-    {
-    }
+    explicit TOracleSession(std::shared_ptr<TOciConnection> Connection) : Connection(std::move(Connection)) {}
 
     std::unique_ptr<TDbCursor> Prepare(std::string_view Sql) override
     {
-        return std::make_unique<TOracleCursor>(Connection, Sql, Reader);
+        return std::make_unique<TOracleCursor>(Connection, Sql);
     }
 
     void StartTransaction() override
     {
-        if (Reader) throw EDatabaseError("A read session takes no transactions; changes are made on the main session.");
+        Connection->RequireAlive();
         if (Connection->InTransaction) throw EDatabaseError("a transaction is already active");
         // Oracle begins a transaction with its first change, read committed.
         Connection->InTransaction = true;
@@ -93,6 +93,8 @@ public:
 
     void Commit() override
     {
+        // A lost connection took its transaction with it: that is no commit.
+        TOciCall Call(*Connection);
         if (!Connection->InTransaction) return;
         Connection->InTransaction = false;
         Connection->Check(Connection->Lib().TransCommit(Connection->Service(), Connection->Err(), DEFAULT));
@@ -102,10 +104,13 @@ public:
     {
         if (!Connection->InTransaction) return;
         Connection->InTransaction = false;
+        // The server has undone a lost connection's transaction already.
+        if (Connection->Lost()) return;
+        TOciCall Call(*Connection);
         Connection->Check(Connection->Lib().TransRollback(Connection->Service(), Connection->Err(), DEFAULT));
     }
 
-    bool InTransaction() const override { return Connection->InTransaction; }
+    bool InTransaction() const override { return Connection->InTransaction && !Connection->Lost(); }
 
     std::vector<TIndexDef> IndexDefs(const std::string& Schema, const std::string& Table) override
     {
@@ -116,16 +121,17 @@ public:
         return Found;
     }
 
-    std::unique_ptr<TDbSession> OpenReadSession() override
-    {
-        auto Second = std::make_shared<TOciConnection>(Connection->SharedEnvironment(), Database, User, Password);
-        return std::make_unique<TOracleSession>(std::move(Second), Database, User, Password, true);
-    }
+    // The cursors of this session keep their rows themselves (above).
+    std::unique_ptr<TDbSession> OpenReadSession() override { return nullptr; }
+
+    void Break() override { Connection->Break(); }
+    bool Lost() const override { return Connection->Lost(); }
+    TDbWarning LogonWarning() const override { return Connection->LogonWarning(); }
 
 private:
     std::vector<std::vector<std::string>> Rows(const char* Sql, const std::string& Owner, const std::string& Table)
     {
-        TOracleCursor Query(Connection, Sql, false);
+        TOracleCursor Query(Connection, Sql);
         Query.Bind({TParamValue::Text(Owner), TParamValue::Text(Table)});
         Query.Execute();
         std::vector<std::vector<std::string>> Result;
@@ -174,11 +180,31 @@ private:
     }
 
     std::shared_ptr<TOciConnection> Connection;
-    std::string Database;
-    std::string User;
-    std::string Password;
-    bool Reader;
 };
+
+// A whole number of a setting: the parameter Name, else the environment's
+// Variable, else Default. A text that is no such number is refused.
+ub4 Setting(const TConnectionParams& Params, const char* Name, const char* Variable, ub4 Default)
+{
+    std::string Text = Params.Has(Name) ? Params.Value(Name) : std::string();
+    std::string From = Name;
+    if (Text.empty() && Variable) {
+        const char* Value = std::getenv(Variable);
+        if (Value && *Value) {
+            Text = Value;
+            From = Variable;
+        }
+    }
+    if (Text.empty()) return Default;
+    unsigned long long Number = 0;
+    for (char C : Text) {
+        if (C < '0' || C > '9' || Number > 0xFFFFFFFFull / 10)
+            throw EDatabaseError("The setting " + From + "=" + Text + " is no whole number of 0 or more.");
+        Number = Number * 10 + static_cast<unsigned>(C - '0');
+    }
+    if (Number > 0xFFFFFFFFull) throw EDatabaseError("The setting " + From + "=" + Text + " is too large.");
+    return static_cast<ub4>(Number);
+}
 
 class TOracleDriver : public TDbDriver {
 public:
@@ -186,11 +212,13 @@ public:
     {
         const std::string Database = Params.Value("Database");
         if (Database.empty()) throw EDatabaseError("ORA-12162: TNS:net service name is incorrectly specified");
+        TOciSettings Settings;
+        Settings.CallTimeoutMs = Setting(Params, "CallTimeout", "TBLMNT_CALL_TIMEOUT", Settings.CallTimeoutMs);
+        Settings.RowsPerFetch = Setting(Params, "RowsPerFetch", nullptr, 0);
         std::shared_ptr<TOciEnvironment> Environment = TOciEnvironment::Create(Oci_LoadLibrary());
-        const std::string User = Params.Value("User_Name");
-        const std::string Password = Params.Value("Password");
-        auto Connection = std::make_shared<TOciConnection>(Environment, Database, User, Password);
-        return std::make_unique<TOracleSession>(std::move(Connection), Database, User, Password, false);
+        auto Connection = std::make_shared<TOciConnection>(Environment, Database, Params.Value("User_Name"),
+                                                           Params.Value("Password"), Settings);
+        return std::make_unique<TOracleSession>(std::move(Connection));
     }
 };
 

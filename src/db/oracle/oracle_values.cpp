@@ -267,6 +267,16 @@ TOracleType Ora_TypeOfColumn(const TOraColumnInfo& Info)
         T.Kind = TOracleType::Varchar2;   // read as its text
         T.Length = 64;
         break;
+    case col::OBJECT:
+    case col::REF:
+    case col::JSON:
+    case col::VECTOR:
+        T.Kind = TOracleType::Clob;   // XMLType, JSON, VECTOR: read as their text
+        break;
+    case col::BOOLEAN:
+        T.Kind = TOracleType::Varchar2;   // "TRUE" or "FALSE"
+        T.Length = 5;
+        break;
     default:
         T.Kind = TOracleType::Varchar2;
         T.Length = 4000;
@@ -280,6 +290,8 @@ TFieldDesc Ora_FieldDescOfColumn(const TOraColumnInfo& Info)
     namespace col = oci::col;
     TFieldDesc D = Db_FieldDescForOracleType(Ora_TypeOfColumn(Info));
     D.Required = !Info.Nullable;
+    D.National = Info.CharsetForm == oci::SQLCS_NCHAR
+              && (Info.DataType == col::VARCHAR2 || Info.DataType == col::CHAR || Info.DataType == col::CLOB);
     switch (Info.DataType) {
     case col::VARCHAR2: case col::CHAR: case col::NUMBER: case col::BINARY_FLOAT: case col::BINARY_DOUBLE:
     case col::LONG: case col::LONG_RAW: case col::DATE: case col::RAW: case col::TIMESTAMP:

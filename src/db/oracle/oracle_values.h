@@ -69,7 +69,8 @@ struct TOraColumnInfo {
 TOracleType Ora_TypeOfColumn(const TOraColumnInfo& Info);
 
 // The field description of a described column (without its name and
-// origin): the shared type table, Required from the column's NOT NULL, and
-// the types the layer has no exact text form for (time zones, intervals,
-// BFILE) marked read-only.
+// origin): the shared type table, Required from the column's NOT NULL,
+// National for the national character set, and the types the layer has no
+// exact text form for (time zones, intervals, BFILE, XMLType, JSON, VECTOR,
+// BOOLEAN, object types) marked read-only.
 TFieldDesc Ora_FieldDescOfColumn(const TOraColumnInfo& Info);

@@ -54,6 +54,8 @@ void Sqlite_Raise(sqlite3* Db, int Rc)
 {
     const char* Engine = Db ? sqlite3_errmsg(Db) : sqlite3_errstr(Rc);
     const std::string Text = Engine ? Engine : sqlite3_errstr(Rc);
+    // A break (TDbSession::Break) ends the call as Oracle's does.
+    if ((Rc & 0xFF) == SQLITE_INTERRUPT) throw EDatabaseError("ORA-01013: user requested cancel of current operation");
     if ((Rc & 0xFF) != SQLITE_BUSY) throw EDatabaseError(Text);
 
     const TGaveUp GaveUp = LastGaveUp;

@@ -369,6 +369,9 @@ public:
         return std::make_unique<TSqliteSession>(std::move(ReadFile), Path, Owner, BusyTimeoutMs, true);
     }
 
+    // SQLite's own interrupt: safe from another thread, nothing when idle.
+    void Break() override { sqlite3_interrupt(Db); }
+
 private:
     std::unique_ptr<TSqliteFile> File;
     sqlite3* Db;

@@ -7,17 +7,25 @@ namespace {
 
 void ShowDatabaseError(const char* Prefix, const EDatabaseError& Error)
 {
-    Cs_MessageBox(TMsgKind::Error, Cs_Utf8ToSjis(Prefix) + Cs_Utf8ToSjis(Error.what()), mbOK);
+    Db_ShowDatabaseError(Cs_Utf8ToSjis(Prefix), Error);
+}
+
+// A connection the routine opened on demand may have brought a warning.
+void ShowLogonWarningOf(TCustomSQLDataSet& DataSet)
+{
+    if (TSQLConnection* Connection = DataSet.SQLConnection()) Db_ShowLogonWarning(*Connection);
 }
 
 bool OpenReporting(TCustomSQLDataSet& DataSet)
 {
     try {
         DataSet.Open();
+        ShowLogonWarningOf(DataSet);
         return true;
     } catch (const EDatabaseError& E) {
         DataSet.Close();
         ShowDatabaseError("*E:Cs_QueryOpenDbExでエラー発生\r\n", E);
+        ShowLogonWarningOf(DataSet);
         return false;
     }
 }
@@ -51,10 +59,12 @@ bool Cs_QueryExecDbEx(TSQLQuery& Query, const std::string& SQL)
         Query.Params.clear();
         Query.ExecSQL(false);
         Query.Close();
+        ShowLogonWarningOf(Query);
         return true;
     } catch (const EDatabaseError& E) {
         Query.Close();
         ShowDatabaseError("*E:Cs_QueryExecDbExでエラー発生\r\n", E);
+        ShowLogonWarningOf(Query);
         return false;
     }
 }

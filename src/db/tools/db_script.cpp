@@ -461,8 +461,14 @@ private:
                 Output << Rows << (Rows == 1 ? " row selected.\n" : " rows selected.\n");
             }
             if (Ddl) EndTransaction(true);
+            // Created, but with compilation errors: the unit does not work,
+            // so the statement failed, with the errors named.
+            if (const TDbWarning Warning = Cursor->Warning(); !Warning.Empty()) {
+                Fail(Path, Item.Line, Warning.Message, Warning.Details);
+                AfterFailure();
+            }
         } catch (const EDatabaseError& Error) {
-            Fail(Path, Item.Line, Error.what());
+            Fail(Path, Item.Line, Error.what(), Error.Details());
             AfterFailure();
         }
     }
@@ -474,10 +480,20 @@ private:
         else Session.Rollback();
     }
 
-    void Fail(const std::string& Path, int Line, const std::string& Message)
+    // Details (further lines of the database's message) follow indented.
+    void Fail(const std::string& Path, int Line, const std::string& Message, const std::string& Details = {})
     {
         ++Run.Failed;
         Errors << Path << ':' << Line << ": " << Message << '\n';
+        size_t Start = 0;
+        while (Start < Details.size()) {
+            size_t End = Details.find('\n', Start);
+            if (End == std::string::npos) End = Details.size();
+            std::string_view Text(Details.data() + Start, End - Start);
+            if (!Text.empty() && Text.back() == '\r') Text.remove_suffix(1);
+            if (!Text.empty()) Errors << "    " << Text << '\n';
+            Start = End + 1;
+        }
     }
 
     void AfterFailure()

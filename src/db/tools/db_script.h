@@ -28,8 +28,11 @@
 // may end with LF or CR LF.
 //
 // Each failure is written as "FILE:LINE: message" (LINE is the statement's
-// first line) to the error stream; the run goes on unless WHENEVER SQLERROR
-// EXIT says otherwise.
+// first line) to the error stream, further lines of the database's message
+// (compilation errors, a newer server's "Help:" line) indented below it; the
+// run goes on unless WHENEVER SQLERROR EXIT says otherwise. A PL/SQL unit or
+// view the database created with compilation errors counts as a failure,
+// with its errors.
 #pragma once
 
 #include "db/db_driver.h"

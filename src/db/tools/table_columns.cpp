@@ -1,6 +1,5 @@
 #include "db/tools/table_columns.h"
 
-#include "common/cs_com6b.h"
 #include "db/tools/cs_query.h"
 
 #include <unordered_map>
@@ -15,17 +14,6 @@ struct TClosing {
 };
 
 } // namespace
-
-std::string Db_TableCommentSql(const std::string& TableName)
-{
-    return "SELECT COMMENTS  FROM USER_TAB_COMMENTS WHERE TABLE_NAME = " + Cs_OraSqlAddSepa("CH", TableName);
-}
-
-std::string Db_ColumnCommentsSql(const std::string& TableName)
-{
-    return "SELECT COLUMN_NAME,COMMENTS  FROM USER_COL_COMMENTS WHERE ( TABLE_NAME = " + Cs_OraSqlAddSepa("CH", TableName)
-        + " )";
-}
 
 TTableColumnsRead Db_ReadTableColumns(TSQLDataSet& DataSet, TSQLQuery& Query, const std::string& TableName,
                                       TTableColumns& Table)

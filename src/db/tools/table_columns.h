@@ -30,8 +30,3 @@ enum class TTableColumnsRead {
 // are closed afterwards.
 TTableColumnsRead Db_ReadTableColumns(TSQLDataSet& DataSet, TSQLQuery& Query, const std::string& TableName,
                                       TTableColumns& Table);
-
-// The dictionary queries: the table comment (column COMMENTS), and the
-// comments of all its columns (COLUMN_NAME, COMMENTS).
-std::string Db_TableCommentSql(const std::string& TableName);
-std::string Db_ColumnCommentsSql(const std::string& TableName);

@@ -170,6 +170,24 @@ TEST(QtUiService, ErrorBoxIconAndCaption)
     EXPECT_EQ(Title, QStringLiteral("接続"));
 }
 
+TEST(QtUiService, DetailsAreBehindTheBoxsDetailsButton)
+{
+    TQtUiService Service;
+    QString Text, Details;
+    QTimer::singleShot(0, [&] {
+        auto* Box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!Box) return;
+        Text = Box->text();
+        Details = Box->detailedText();
+        Box->button(QMessageBox::Ok)->click();
+    });
+    EXPECT_EQ(Service.ShowWithDetails(TMsgKind::Error, "*E:x\r\nORA-00942: table or view does not exist",
+                                      "Help: https://docs.oracle.com/error-help/db/ora-00942/", "", mbOK),
+              mrOk);
+    EXPECT_EQ(Text, QStringLiteral("*E:x\r\nORA-00942: table or view does not exist"));
+    EXPECT_EQ(Details, QStringLiteral("Help: https://docs.oracle.com/error-help/db/ora-00942/"));
+}
+
 TEST(QtUiService, SaveDialogReturnsThePathWithTheDefaultExtension)
 {
     QTemporaryDir Dir;

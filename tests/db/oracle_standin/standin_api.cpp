@@ -4,7 +4,9 @@
 // a new one on failure.
 #include "db/sql_lexer.h"
 #include "standin_net.h"
+#include "standin_session.h"
 #include "standin_statement.h"
+#include "standin_wire.h"
 
 #include <algorithm>
 #include <cstring>
@@ -36,7 +38,8 @@ sword Unsupported(TErrorHandle& E, const char* What)
 
 } // namespace
 
-STANDIN_EXPORT sword OCIEnvNlsCreate(void** Env, ub4, void*, void*, void*, void*, size_t, void**, ub2 Charset,
+STANDIN_EXPORT sword OCIEnvNlsCreate(void** Env, ub4 /*Mode: threaded or not, both served*/, void*, void*, void*, void*,
+                                     size_t, void**, ub2 Charset,
                                      ub2 NCharset)
 {
     if (!Env) return kInvalidHandle;
@@ -157,7 +160,18 @@ STANDIN_EXPORT sword OCIAttrGet(const void* Handle, ub4 HandleType, void* Attrib
         TSvcCtx& V = *static_cast<TSvcCtx*>(H);
         if (AttributeType == kAttrServer) *static_cast<void**>(Attribute) = V.Server;
         else if (AttributeType == kAttrSession) *static_cast<void**>(Attribute) = V.Session;
+        else if (AttributeType == kAttrCallTimeout) *static_cast<ub4*>(Attribute) = V.CallTimeoutMs;
         else return Unsupported(*E, "service context");
+        return kSuccess;
+    }
+    if (HandleType == kHtypeSession && AttributeType == kAttrTransactionInProgress) {
+        // Asked of the client: no round trip.
+        const auto& Ses = *static_cast<TSession*>(H);
+        *static_cast<int*>(Attribute) = Ses.Db && Ses.InTransaction ? 1 : 0;
+        return kSuccess;
+    }
+    if (HandleType == kHtypeServer && AttributeType == kAttrServerStatus) {
+        *static_cast<ub4*>(Attribute) = static_cast<TServer*>(H)->Connected ? kServerNormal : kServerNotConnected;
         return kSuccess;
     }
     return Unsupported(*E, "handle");
@@ -178,9 +192,25 @@ STANDIN_EXPORT sword OCIAttrSet(void* Handle, ub4 HandleType, void* Attribute, u
             TSession* S = Live<TSession>(Attribute, kHtypeSession);
             if (!S) return kInvalidHandle;
             V.Session = S;
+        } else if (AttributeType == kAttrCallTimeout && Attribute) {
+            V.CallTimeoutMs = *static_cast<const ub4*>(Attribute);
         } else {
             return Unsupported(*E, "service context");
         }
+        return kSuccess;
+    }
+    if (HandleType == kHtypeBind && Attribute) {
+        TBind& B = *static_cast<TBind*>(H);
+        if (AttributeType == kAttrCharsetForm) B.Form = *static_cast<const ub1*>(Attribute);
+        else if (AttributeType == kAttrMaxdataSize) B.MaxDataSize = *static_cast<const sb4*>(Attribute);
+        else return Unsupported(*E, "bind");
+        return kSuccess;
+    }
+    if (HandleType == kHtypeDefine && Attribute) {
+        TDefine& D = *static_cast<TDefine*>(H);
+        if (AttributeType == kAttrCharsetForm) D.Form = *static_cast<const ub1*>(Attribute);
+        else if (AttributeType == kAttrLobPrefetchSize) D.LobPrefetch = *static_cast<const ub4*>(Attribute);
+        else if (AttributeType != kAttrLobPrefetchLength) return Unsupported(*E, "define");
         return kSuccess;
     }
     if (HandleType == kHtypeSession) {
@@ -215,7 +245,11 @@ STANDIN_EXPORT sword OCIServerAttach(void* Server, void* Err, const text* Link, 
                                         : std::string();
     TDiagnostic Why;
     if (!ResolveConnectIdentifier(Identifier, S->Path, Why)) return Fail(*E, Why.Code, Why.Message);
+    const size_t Dot = S->Path.rfind('.');
+    S->DownFile = (Dot == std::string::npos ? S->Path : S->Path.substr(0, Dot)) + ".down";
+    if (!ServiceReachable(*S, Why)) return Fail(*E, Why.Code, Why.Message);
     S->Attached = true;
+    S->Connected = true;
     return kSuccess;
 }
 
@@ -230,6 +264,7 @@ STANDIN_EXPORT sword OCIServerDetach(void* Server, void* Err, ub4)
         if (Session->Server == S) Session->Close(false);
     }
     S->Attached = false;
+    S->Connected = false;
     return kSuccess;
 }
 
@@ -242,10 +277,12 @@ STANDIN_EXPORT sword OCISessionBegin(void* Service, void* Err, void* Session, ub
     if (!V->Server || !V->Server->Attached) return Fail(*E, 3114, "ORA-03114: not connected to ORACLE");
     if (S->Db) return Fail(*E, 24309, "ORA-24309: already connected to a server");
     if (Credentials != kCredRdbms) return Fail(*E, 1017, "ORA-01017: invalid username/password; logon denied");
-    CountRoundTrip();
-    TDiagnostic Why;
-    if (!BeginSession(*S, *V->Server, Why)) return Fail(*E, Why.Code, Why.Message);
+    TCallScope Call(V->Server, V->CallTimeoutMs);
+    if (const sword R = RoundTrip(*V->Server, nullptr, *E); R != kSuccess) return R;
+    TDiagnostic Why, Warning;
+    if (!BeginSession(*S, *V->Server, Why, Warning)) return Fail(*E, Why.Code, Why.Message);
     V->Session = S;
+    if (Warning.Code != 0) return Warn(*E, Warning.Code, Warning.Message);
     return kSuccess;
 }
 
@@ -255,11 +292,16 @@ STANDIN_EXPORT sword OCISessionEnd(void* Service, void* Err, void* Session, ub4)
     TErrorHandle* E = ErrorOf(Err);
     TSession* S = Session ? Live<TSession>(Session, kHtypeSession) : (V ? V->Session : nullptr);
     if (!V || !E || !S) return kInvalidHandle;
-    CountRoundTrip();
-    // Ending a session commits what it changed.
-    S->Close(true);
+    sword Rc = kSuccess;
+    if (S->Server) {
+        TCallScope Call(S->Server, V->CallTimeoutMs);
+        Rc = RoundTrip(*S->Server, S, *E);
+    }
+    // Ending a session commits what it changed; a session that could not
+    // reach the server is gone, and its transaction with it.
+    S->Close(Rc == kSuccess);
     if (V->Session == S) V->Session = nullptr;
-    return kSuccess;
+    return Rc;
 }
 
 STANDIN_EXPORT sword OCIStmtPrepare2(void* Service, void** Stmt, void* Err, const text* Text, ub4 TextLength, const text*,
@@ -295,6 +337,7 @@ STANDIN_EXPORT sword OCIStmtExecute(void* Service, void* Stmt, void* Err, ub4 It
     TStmt* S = Live<TStmt>(Stmt, kHtypeStmt);
     TErrorHandle* E = ErrorOf(Err);
     if (!V || !S || !E) return kInvalidHandle;
+    TCallScope Call(V->Session ? V->Session->Server : nullptr, V->CallTimeoutMs);
     return ExecuteStatement(*V, *S, *E, Iterations, Mode);
 }
 
@@ -310,6 +353,8 @@ STANDIN_EXPORT sword OCIStmtFetch2(void* Stmt, void* Err, ub4 Rows, ub2 Orientat
         S->EndReported = true;
         return kSuccess;
     }
+    TSvcCtx* V = Live<TSvcCtx>(S->Service, kHtypeSvcCtx);
+    TCallScope Call(S->Session ? S->Session->Server : nullptr, V ? V->CallTimeoutMs : 0);
     return FetchRows(*S, *E, Rows);
 }
 
@@ -326,31 +371,51 @@ STANDIN_EXPORT sword OCIParamGet(const void* Handle, ub4 HandleType, void* Err, 
     return kSuccess;
 }
 
-STANDIN_EXPORT sword OCIDefineByPos(void* Stmt, void** Define, void* Err, ub4 Position, void* Value, sb4 ValueSize, ub2 Type,
-                                    void* Indicator, ub2* ReturnLength, ub2* ReturnCode, ub4)
+namespace {
+
+sword Define(void* Stmt, void** Define, void* Err, ub4 Position, void* Value, long long ValueSize, ub2 Type,
+             void* Indicator, ub2* ReturnLength, ub4* ReturnLength4, ub2* ReturnCode)
 {
     TStmt* S = Live<TStmt>(Stmt, kHtypeStmt);
     TErrorHandle* E = ErrorOf(Err);
     if (!S || !E || !Define) return kInvalidHandle;
     if (Position == 0 || (S->Executed && S->IsQuery && Position > S->Columns.size()))
         return Fail(*E, 1007, "ORA-01007: variable not in select list");
-    static constexpr ub2 Known[] = {kSqltChr, kSqltInt, kSqltFlt, kSqltStr, kSqltVnu, kSqltLng, kSqltDat, kSqltBfloat,
-                                    kSqltBdouble, kSqltBin, kSqltLbi, kSqltLvc, kSqltLvb, kSqltAfc, kSqltClob, kSqltBlob};
+    static constexpr ub2 Known[] = {kSqltChr, kSqltInt, kSqltFlt,  kSqltStr, kSqltVnu,  kSqltLng,  kSqltDat,
+                                    kSqltBfloat, kSqltBdouble, kSqltBin, kSqltLbi, kSqltLvc, kSqltLvb, kSqltAfc,
+                                    kSqltClob, kSqltBlob, kSqltBol};
     if (std::find(std::begin(Known), std::end(Known), Type) == std::end(Known))
         return Fail(*E, 3115, "ORA-03115: unsupported network datatype or representation");
-    if (!Value) return Fail(*E, 3115, "ORA-03115: unsupported network datatype or representation");
+    if (!Value || ValueSize < 0 || ValueSize > 0x7FFFFFFF)
+        return Fail(*E, 3115, "ORA-03115: unsupported network datatype or representation");
     if (auto Old = S->Defines.find(Position); Old != S->Defines.end()) delete Old->second;
     auto* D = new TDefine(kHtypeDefine, S);
     D->Position = Position;
     D->Value = Value;
-    D->Size = ValueSize;
+    D->Size = static_cast<sb4>(ValueSize);
     D->Type = Type;
     D->Indicator = static_cast<sb2*>(Indicator);
     D->ReturnLength = ReturnLength;
+    D->ReturnLength4 = ReturnLength4;
     D->ReturnCode = ReturnCode;
     S->Defines[Position] = D;
     *Define = D;
     return kSuccess;
+}
+
+} // namespace
+
+STANDIN_EXPORT sword OCIDefineByPos(void* Stmt, void** Define_, void* Err, ub4 Position, void* Value, sb4 ValueSize, ub2 Type,
+                                    void* Indicator, ub2* ReturnLength, ub2* ReturnCode, ub4)
+{
+    return Define(Stmt, Define_, Err, Position, Value, ValueSize, Type, Indicator, ReturnLength, nullptr, ReturnCode);
+}
+
+// The 32-bit lengths of client 12.1.
+STANDIN_EXPORT sword OCIDefineByPos2(void* Stmt, void** Define_, void* Err, ub4 Position, void* Value, long long ValueSize,
+                                     ub2 Type, void* Indicator, ub4* ReturnLength, ub2* ReturnCode, ub4)
+{
+    return Define(Stmt, Define_, Err, Position, Value, ValueSize, Type, Indicator, nullptr, ReturnLength, ReturnCode);
 }
 
 STANDIN_EXPORT sword OCIBindByName(void* Stmt, void** Bind, void* Err, const text* Name, sb4 NameLength, void* Value,
@@ -393,17 +458,11 @@ sword EndTransaction(void* Service, void* Err, bool Commit)
     TErrorHandle* E = ErrorOf(Err);
     if (!V || !E) return kInvalidHandle;
     TSession* S = V->Session;
-    if (!S || !S->Db) return Fail(*E, 3114, "ORA-03114: not connected to ORACLE");
-    CountRoundTrip();
-    if (S->InTransaction) {
-        S->InTransaction = false;
-        char* Message = nullptr;
-        if (sqlite3_exec(S->Db, Commit ? "COMMIT" : "ROLLBACK", nullptr, nullptr, &Message) != SQLITE_OK) {
-            const std::string Why = Message ? Message : "unknown";
-            sqlite3_free(Message);
-            return Fail(*E, 600, "ORA-00600: internal error code, arguments: [stand-in], [" + Why + "]");
-        }
-    }
+    if (!S || !S->Db || !S->Server) return Fail(*E, 3114, "ORA-03114: not connected to ORACLE");
+    TCallScope Call(S->Server, V->CallTimeoutMs);
+    if (const sword R = RoundTrip(*S->Server, S, *E); R != kSuccess) return R;
+    if (std::string Why; !S->EndTransaction(Commit, Why))
+        return Fail(*E, 600, "ORA-00600: internal error code, arguments: [stand-in], [" + Why + "]");
     return kSuccess;
 }
 
@@ -422,7 +481,43 @@ STANDIN_EXPORT sword OCILobRead2(void* Service, void* Err, void* Locator, oraub8
     if (!V || !E || !L) return kInvalidHandle;
     if (Callback) return Fail(*E, 24801, "ORA-24801: illegal parameter value in OCI lob function (callbacks)");
     if (CharsetId != 0 && CharsetId != kAl32Utf8) return Fail(*E, 24801, "ORA-24801: illegal parameter value in OCI lob function");
-    return ReadLob(*L, *E, ByteAmount, CharAmount, Offset, Buffer, BufferLength, Piece, CharsetForm);
+    if (!V->Server) return Fail(*E, 3114, "ORA-03114: not connected to ORACLE");
+    TCallScope Call(V->Server, V->CallTimeoutMs);
+    return ReadLob(*V->Server, *L, *E, ByteAmount, CharAmount, Offset, Buffer, BufferLength, Piece, CharsetForm);
+}
+
+STANDIN_EXPORT sword OCILobIsTemporary(void* Env, void* Err, void* Locator, int* IsTemporary)
+{
+    TErrorHandle* E = ErrorOf(Err);
+    TLob* L = Live<TLob>(Locator, kDtypeLob);
+    if (!Live<TEnv>(Env, kHtypeEnv) || !E || !L || !IsTemporary) return kInvalidHandle;
+    *IsTemporary = L->Temporary && L->Owner && L->Owner->TemporaryLobs.count(L->Temporary) ? 1 : 0;
+    return kSuccess;
+}
+
+STANDIN_EXPORT sword OCILobFreeTemporary(void* Service, void* Err, void* Locator)
+{
+    TSvcCtx* V = Live<TSvcCtx>(Service, kHtypeSvcCtx);
+    TErrorHandle* E = ErrorOf(Err);
+    TLob* L = Live<TLob>(Locator, kDtypeLob);
+    if (!V || !E || !L) return kInvalidHandle;
+    if (!V->Server) return Fail(*E, 3114, "ORA-03114: not connected to ORACLE");
+    TCallScope Call(V->Server, V->CallTimeoutMs);
+    if (const sword R = RoundTrip(*V->Server, V->Session, *E); R != kSuccess) return R;
+    if (!L->Temporary || !L->Owner || !L->Owner->TemporaryLobs.erase(L->Temporary))
+        return Fail(*E, 22275, "ORA-22275: invalid LOB locator specified");
+    L->Temporary = 0;
+    return kSuccess;
+}
+
+// From another thread: the call running on the service context stops.
+STANDIN_EXPORT sword OCIBreak(void* Handle, void* Err)
+{
+    TSvcCtx* V = Live<TSvcCtx>(Handle, kHtypeSvcCtx);
+    TServer* S = V ? V->Server : Live<TServer>(Handle, kHtypeServer);
+    if (!S || !Live<TErrorHandle>(Err, kHtypeError)) return kInvalidHandle;
+    AskBreak(*S);
+    return kSuccess;
 }
 
 // ---- For the tests ------------------------------------------------------------
@@ -431,3 +526,5 @@ STANDIN_EXPORT sword OCILobRead2(void* Service, void* Err, void* Locator, oraub8
 STANDIN_EXPORT long StandIn_LiveHandles(unsigned Type) { return LiveCount(Type); }
 // Calls so far that a real client would have sent to the server.
 STANDIN_EXPORT long StandIn_RoundTrips() { return RoundTrips(); }
+// Temporary large objects alive in all sessions (not freed).
+STANDIN_EXPORT long StandIn_TemporaryLobs() { return TemporaryLobCount(); }

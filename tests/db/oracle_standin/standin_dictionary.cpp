@@ -147,6 +147,12 @@ bool InstallDictionary(sqlite3* Db, const std::string& Owner, std::string& Error
             + " AND il.origin IN ('pk', 'u')"
               " UNION ALL SELECT " + O + ", " + RowidKeyName + ", 'P', m.name, " + O + ", " + RowidKeyName
             + ", 'ENABLED' FROM main.sqlite_schema m WHERE " + Mine + " AND " + RowidKey,
+        // PL/SQL units' compilation errors (standin_plsql.h); the table is
+        // made with the first unit.
+        "CREATE TEMP VIEW ALL_ERRORS AS SELECT " + O + " AS OWNER, NAME, TYPE, SEQUENCE, LINE, POSITION, TEXT, ATTRIBUTE,"
+            " MESSAGE_NUMBER FROM main.\"TBLMNT$STANDIN_ERRORS\"",
+        "CREATE TEMP VIEW USER_ERRORS AS SELECT NAME, TYPE, SEQUENCE, LINE, POSITION, TEXT, ATTRIBUTE, MESSAGE_NUMBER"
+            " FROM main.\"TBLMNT$STANDIN_ERRORS\"",
     };
     for (const std::string& View : Views) {
         char* Message = nullptr;

@@ -43,6 +43,7 @@ enum : ub4 {
 
 enum : ub4 {
     kModeDefault = 0,
+    kModeThreaded = 0x1,
     kModeDescribeOnly = 0x10,
     kModeCommitOnSuccess = 0x20,
     kNativeSyntax = 1,
@@ -68,10 +69,18 @@ enum : ub4 {
     kAttrPassword = 23,
     kAttrStmtType = 24,
     kAttrCharsetForm = 32,
+    kAttrMaxdataSize = 33,
+    kAttrServerStatus = 143,
     kAttrRowsFetched = 197,
     kAttrCharUsed = 285,
     kAttrCharSize = 286,
+    kAttrLobPrefetchSize = 439,
+    kAttrLobPrefetchLength = 440,
+    kAttrTransactionInProgress = 484,
+    kAttrCallTimeout = 531,
 };
+
+enum : ub4 { kServerNotConnected = 0, kServerNormal = 1 };
 
 enum : ub2 {
     kStmtSelect = 1,
@@ -103,6 +112,10 @@ enum : ub2 {
     kTypeBlob = 113,
     kTypeTimestamp = 187,
     kTypeTimestampTz = 188,
+    kTypeObject = 108,    // XMLType and other object types
+    kTypeJson = 119,
+    kTypeVector = 127,
+    kTypeBoolean = 252,
 };
 
 // External types a program may bind or define with.
@@ -123,6 +136,7 @@ enum : ub2 {
     kSqltAfc = 96,
     kSqltClob = 112,
     kSqltBlob = 113,
+    kSqltBol = 252,
 };
 
 enum : ub1 { kCsImplicit = 1, kCsNchar = 2 };

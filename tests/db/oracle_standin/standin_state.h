@@ -8,8 +8,12 @@
 #include "standin_oci.h"
 #include "standin_values.h"
 
+#include <atomic>
+#include <chrono>
 #include <deque>
 #include <map>
+#include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -30,7 +34,7 @@ struct THandle {
 };
 
 // The handle of Type at Pointer, or null when Pointer is no live handle of
-// that type.
+// that type. The registry may be asked from any thread (OCIBreak).
 template <class T> T* Live(const void* Pointer, ub4 Type);
 THandle* LiveAny(const void* Pointer);
 long LiveCount(ub4 Type);   // 0: every type
@@ -55,10 +59,22 @@ struct TErrorHandle : THandle {
 
 struct TSession;
 
+// Why the running call was stopped (the wire's own reasons, standin_wire.h).
+enum class TStop { None, Break, Timeout, NoWait, GaveUp };
+
 struct TServer : THandle {
     using THandle::THandle;
-    std::string Path;   // the database file the connect identifier names
+    std::string Path;       // the database file the connect identifier names
+    std::string DownFile;   // beside it: while it exists the database is unreachable (standin_wire.h)
     bool Attached = false;
+    bool Connected = false; // attached, and the connection did not break since
+    // The call running on this connection: when it must give up, and a
+    // break asked for from another thread.
+    std::atomic<bool> InCall{false};
+    std::atomic<bool> BreakAsked{false};
+    std::chrono::steady_clock::time_point Deadline{};
+    bool HasDeadline = false;
+    TStop Stopped = TStop::None;
 };
 
 struct TNls {
@@ -66,6 +82,17 @@ struct TNls {
     std::string TimestampFormat = "DD-MON-RR HH.MI.SSXFF AM";
     std::string TimestampTzFormat = "DD-MON-RR HH.MI.SSXFF AM TZR";
     char DecimalChar = '.';
+};
+
+// A connection of its own on which a session's query reads the database
+// as of its execution (see standin_session.h); one query at a time.
+struct TReader {
+    TReader() = default;
+    ~TReader();
+    TReader(const TReader&) = delete;
+    TReader& operator=(const TReader&) = delete;
+    sqlite3* Db = nullptr;
+    int Running = 0;   // queries reading on it
 };
 
 struct TSession : THandle {
@@ -77,14 +104,24 @@ struct TSession : THandle {
     sqlite3* Db = nullptr;
     std::string Owner;
     bool InTransaction = false;
+    long Transaction = 0;        // counts transactions ended, for FOR UPDATE cursors
     TNls Nls;
+    std::vector<std::shared_ptr<TReader>> Readers;
+    std::chrono::system_clock::time_point LoggedOn{};
+    bool Killed = false;
+    bool KillReported = false;
+    bool NoWait = false;          // the running statement waits for no lock
+    std::set<long> TemporaryLobs; // alive in the temporary tablespace
     void Close(bool Commit);
+    // Commits or rolls back the open transaction (no round trip of its own).
+    bool EndTransaction(bool Commit, std::string& Why);
 };
 
 struct TSvcCtx : THandle {
     using THandle::THandle;
     TServer* Server = nullptr;
     TSession* Session = nullptr;
+    ub4 CallTimeoutMs = 0;
 };
 
 struct TBind : THandle {
@@ -95,6 +132,8 @@ struct TBind : THandle {
     ub2 Type = 0;
     sb2* Indicator = nullptr;
     ub2* ActualLength = nullptr;
+    ub1 Form = kCsImplicit;
+    sb4 MaxDataSize = 0;   // 0: not set
 };
 
 struct TDefine : THandle {
@@ -104,13 +143,17 @@ struct TDefine : THandle {
     sb4 Size = 0;
     ub2 Type = 0;
     sb2* Indicator = nullptr;
-    ub2* ReturnLength = nullptr;
+    ub2* ReturnLength = nullptr;    // OCIDefineByPos: 16 bits
+    ub4* ReturnLength4 = nullptr;   // OCIDefineByPos2: 32 bits
     ub2* ReturnCode = nullptr;
+    ub1 Form = kCsImplicit;
+    ub4 LobPrefetch = 0;
 };
 
 // What a query's column is described as.
 struct TColumnInfo {
     std::string Name;
+    std::string TypeName;     // an object type's name
     ub2 Type = kTypeVarchar2;
     ub2 Size = 0;
     sb2 Precision = 0;
@@ -133,6 +176,11 @@ struct TLob : THandle {
     bool Character = false;
     ub1 Form = kCsImplicit;
     bool Filled = false;
+    // A value the query made (not a table's): it lives in the session's
+    // temporary tablespace until freed or the session ends.
+    long Temporary = 0;   // its number there; 0 for a table's value
+    TSession* Owner = nullptr;
+    bool Prefetched = false;   // came whole with its row
     // A streaming read in progress.
     bool Polling = false;
     size_t NextByte = 0;
@@ -155,8 +203,14 @@ struct TStmt : THandle {
     bool Executed = false;
     bool IsQuery = false;
     sqlite3_stmt* Running = nullptr;
+    sqlite3* Db = nullptr;                 // the connection Running runs on
+    std::shared_ptr<TReader> Reader;       // when it reads on one of the session's readers
+    std::deque<std::vector<TValue>> Server; // a result read whole at execution
+    bool ReadWhole = false;
+    bool ForUpdate = false;
+    long ForUpdateTransaction = 0;
     std::vector<TColumnInfo> Columns;
-    std::deque<std::vector<TValue>> Buffered;
+    std::deque<std::vector<TValue>> Buffered;   // the client's prefetched rows
     bool Exhausted = false;     // the engine has no more rows
     bool EndReported = false;   // OCI_NO_DATA was returned
     ub4 RowCount = 0;
@@ -164,8 +218,11 @@ struct TStmt : THandle {
     void Finish();
 };
 
-// Calls that would cross the network on a real client.
+// Calls that would cross the network on a real client (standin_wire.h
+// simulates the network itself).
 void CountRoundTrip();
 long RoundTrips();
+// Temporary large objects alive in every session.
+long TemporaryLobCount();
 
 } // namespace standin

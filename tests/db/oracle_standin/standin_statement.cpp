@@ -3,11 +3,12 @@
 #include "db/db_error.h"
 #include "db/sql_lexer.h"
 #include "db/sqlite/sqlite_comment.h"
-#include "db/sqlite/sqlite_dictionary.h"
-#include "db/sqlite/sqlite_functions.h"
-#include "db/sqlite/sqlite_login.h"
 #include "db/sqlite/sqlite_session.h"
-#include "standin_dictionary.h"
+#include "standin_charset.h"
+#include "standin_long_binds.h"
+#include "standin_plsql.h"
+#include "standin_session.h"
+#include "standin_wire.h"
 
 #include <algorithm>
 #include <cctype>
@@ -21,13 +22,6 @@ namespace standin {
 namespace {
 
 TDiagnostic Diagnostic(int Code, const std::string& Message) { return TDiagnostic{Code, Message}; }
-
-// A text that already is Oracle's "ORA-nnnnn: ..." keeps its number.
-TDiagnostic DiagnosticOfText(const std::string& Text)
-{
-    if (Text.rfind("ORA-", 0) == 0 && Text.size() >= 9) return Diagnostic(std::atoi(Text.c_str() + 4), Text);
-    return Diagnostic(600, "ORA-00600: internal error code, arguments: [stand-in], [" + Text + "]");
-}
 
 std::string After(const std::string& Text, const char* Marker)
 {
@@ -69,6 +63,15 @@ TDiagnostic DiagnosticOfEngine(sqlite3* Db, const std::string& Owner)
 }
 
 sword FailWith(TErrorHandle& Err, const TDiagnostic& D) { return Fail(Err, D.Code, D.Message); }
+
+// A failure of Db, one of Ses's connections: the wire's reason when the call
+// was stopped (a break, the call timeout, NOWAIT), else SQLite's in Oracle's
+// words.
+TDiagnostic FailureOf(TSession& Ses, sqlite3* Db)
+{
+    const TDiagnostic Engine = DiagnosticOfEngine(Db, Ses.Owner);
+    return Ses.Server ? StoppedDiagnostic(*Ses.Server, Engine) : Engine;
+}
 
 bool Exec(sqlite3* Db, const char* Sql) { return sqlite3_exec(Db, Sql, nullptr, nullptr, nullptr) == SQLITE_OK; }
 
@@ -169,6 +172,24 @@ bool ColumnOfDeclared(const char* Declared, TColumnInfo& C)
     } else if (Base == "ROWID") {
         C.Type = kTypeRowid;
         C.Size = 10;
+    } else if (Base == "XMLTYPE" || Base == "SYS.XMLTYPE") {
+        C.Type = kTypeObject;
+        C.TypeName = "SYS.XMLTYPE";
+        C.Size = 4000;
+    } else if (Base == "JSON") {
+        C.Type = kTypeJson;
+        C.Size = 4000;
+    } else if (Base == "VECTOR") {
+        C.Type = kTypeVector;
+        C.Size = 4000;
+    } else if (Base == "BOOLEAN") {
+        C.Type = kTypeBoolean;
+        C.Size = 1;
+    } else if (Base.find('.') != std::string::npos && Base.find(' ') == std::string::npos) {
+        // A type of a schema (MDSYS.SDO_GEOMETRY): an object type.
+        C.Type = kTypeObject;
+        C.TypeName = Base;
+        C.Size = 2000;
     } else {
         return false;
     }
@@ -229,28 +250,55 @@ TValue ValueOfColumn(sqlite3_stmt* P, int I)
     return V;
 }
 
-// Steps up to Rows rows of the running query into the buffer: one round
-// trip's worth.
+// The next row of the running query into Row; false at the end or on a
+// failure (Error then has a code).
+bool StepRow(TStmt& S, std::vector<TValue>& Row, TDiagnostic& Error)
+{
+    const int Rc = sqlite3_step(S.Running);
+    if (Rc == SQLITE_ROW) {
+        const int Count = sqlite3_column_count(S.Running);
+        Row.clear();
+        Row.reserve(static_cast<size_t>(Count));
+        for (int C = 0; C < Count; ++C) Row.push_back(ValueOfColumn(S.Running, C));
+        return true;
+    }
+    if (Rc != SQLITE_DONE) Error = FailureOf(*S.Session, S.Db);
+    // The end: the read of the file ends with it.
+    sqlite3_reset(S.Running);
+    return false;
+}
+
+// Reads the whole result at its execution (a query of a session with an
+// open transaction, standin_session.h).
+bool ReadWhole(TStmt& S, TDiagnostic& Error)
+{
+    S.ReadWhole = true;
+    std::vector<TValue> Row;
+    while (StepRow(S, Row, Error)) S.Server.push_back(Row);
+    return Error.Code == 0;
+}
+
+// Up to Rows rows of the query into the client's buffer: one round trip's
+// worth.
 bool ReadAhead(TStmt& S, ub4 Rows, TDiagnostic& Error)
 {
     for (ub4 I = 0; I < Rows && !S.Exhausted; ++I) {
-        const int Rc = sqlite3_step(S.Running);
-        if (Rc == SQLITE_ROW) {
-            std::vector<TValue> Row;
-            const int Count = sqlite3_column_count(S.Running);
-            Row.reserve(static_cast<size_t>(Count));
-            for (int C = 0; C < Count; ++C) Row.push_back(ValueOfColumn(S.Running, C));
-            S.Buffered.push_back(std::move(Row));
-        } else if (Rc == SQLITE_DONE) {
-            // The end: the read of the file ends with it.
-            sqlite3_reset(S.Running);
-            S.Exhausted = true;
-        } else {
-            Error = DiagnosticOfEngine(S.Session->Db, S.Session->Owner);
-            sqlite3_reset(S.Running);
-            S.Exhausted = true;
-            return false;
+        if (S.ReadWhole) {
+            if (S.Server.empty()) {
+                S.Exhausted = true;
+                break;
+            }
+            S.Buffered.push_back(std::move(S.Server.front()));
+            S.Server.pop_front();
+            continue;
         }
+        std::vector<TValue> Row;
+        if (StepRow(S, Row, Error)) {
+            S.Buffered.push_back(std::move(Row));
+            continue;
+        }
+        S.Exhausted = true;
+        if (Error.Code != 0) return false;
     }
     return true;
 }
@@ -271,7 +319,7 @@ void DescribeColumns(TStmt& S)
         const char* Origin = sqlite3_column_origin_name(P, I);
         if (Schema && Table && Origin) {
             int NotNull = 0;
-            if (sqlite3_table_column_metadata(S.Session->Db, Schema, Table, Origin, nullptr, nullptr, &NotNull, nullptr,
+            if (sqlite3_table_column_metadata(S.Db, Schema, Table, Origin, nullptr, nullptr, &NotNull, nullptr,
                                               nullptr) == SQLITE_OK)
                 C.Nullable = NotNull == 0;
         }
@@ -283,7 +331,29 @@ void DescribeColumns(TStmt& S)
     }
 }
 
-sword ReadBind(const TBind& B, TValue& V, TErrorHandle& Err)
+// Whether the server takes the bind as LONG (standin_long_binds.h).
+bool TakenAsLong(const TBind& B, size_t Length)
+{
+    if (B.Type == kSqltLng || B.Type == kSqltLbi) return true;
+    const bool Plain = B.Type == kSqltChr || B.Type == kSqltAfc || B.Type == kSqltStr || B.Type == kSqltBin;
+    return Plain && Length > 4000 && B.MaxDataSize == 0;
+}
+
+sword ReadBindValue(const TBind& B, TValue& V, TErrorHandle& Err);
+
+// The value of a bind as the server gets it: a text in the implicit form
+// through the database character set.
+sword ReadBind(const TBind& B, TValue& V, bool& Long, TErrorHandle& Err)
+{
+    Long = false;
+    const sword R = ReadBindValue(B, V, Err);
+    if (R != kSuccess || V.Kind == TValue::TKind::Null) return R;
+    Long = TakenAsLong(B, V.Bytes.size());
+    if (V.Kind == TValue::TKind::Text && B.Form != kCsNchar) V.Bytes = ThroughDatabaseCharset(V.Bytes);
+    return kSuccess;
+}
+
+sword ReadBindValue(const TBind& B, TValue& V, TErrorHandle& Err)
 {
     V = TValue{};
     if ((B.Indicator && *B.Indicator == -1) || !B.Value) return kSuccess;
@@ -349,10 +419,12 @@ sword ReadBind(const TBind& B, TValue& V, TErrorHandle& Err)
     }
 }
 
-sword BindAll(TStmt& S, TErrorHandle& Err)
+sword BindAll(TStmt& S, const TSqlTokens& Lexed, TErrorHandle& Err)
 {
     sqlite3_stmt* P = S.Running;
     const int Count = sqlite3_bind_parameter_count(P);
+    bool TargetsRead = false;
+    std::set<std::string> LongTargets;
     for (int I = 1; I <= Count; ++I) {
         const char* Raw = sqlite3_bind_parameter_name(P, I);
         if (!Raw) continue;
@@ -361,7 +433,14 @@ sword BindAll(TStmt& S, TErrorHandle& Err)
         const auto Found = S.Binds.find(Upper(Name));
         if (Found == S.Binds.end()) return Fail(Err, 1008, "ORA-01008: not all variables bound");
         TValue V;
-        if (const sword R = ReadBind(*Found->second, V, Err); R != kSuccess) return R;
+        bool Long = false;
+        if (const sword R = ReadBind(*Found->second, V, Long, Err); R != kSuccess) return R;
+        if (Long) {
+            if (!TargetsRead) LongTargets = LongBindTargets(Lexed, S.Db);
+            TargetsRead = true;
+            if (!LongTargets.count(Found->first))
+                return Fail(Err, 1461, "ORA-01461: can bind a LONG value only for insert into a LONG column");
+        }
         switch (V.Kind) {
         case TValue::TKind::Null: sqlite3_bind_null(P, I); break;
         case TValue::TKind::Integer: sqlite3_bind_int64(P, I, V.Int); break;
@@ -426,6 +505,7 @@ bool IsNumberColumn(const TColumnInfo& C)
 std::string TextOf(const TColumnInfo& C, const TValue& V, const TNls& Nls)
 {
     if (V.Kind == TValue::TKind::Blob) return Hex(V.Bytes);
+    if (C.Type == kTypeBoolean && V.Kind == TValue::TKind::Integer) return V.Int ? "TRUE" : "FALSE";
     if (C.Type == kTypeDate || C.Type == kTypeTimestamp || C.Type == kTypeTimestampTz) {
         TDateTime D;
         std::string Out;
@@ -448,6 +528,7 @@ sword Deliver(TStmt& S, size_t Column, const TValue& V, ub4 Row, bool& Truncated
     char* Target = static_cast<char*>(D.Value) + static_cast<size_t>(Row) * static_cast<size_t>(std::max<sb4>(D.Size, 0));
     sb2* Ind = D.Indicator ? D.Indicator + Row : nullptr;
     ub2* Len = D.ReturnLength ? D.ReturnLength + Row : nullptr;
+    ub4* Len4 = D.ReturnLength4 ? D.ReturnLength4 + Row : nullptr;
     ub2* Code = D.ReturnCode ? D.ReturnCode + Row : nullptr;
     const bool Lob = D.Type == kSqltClob || D.Type == kSqltBlob;
     if (Lob) Target = static_cast<char*>(D.Value) + static_cast<size_t>(Row) * sizeof(void*);
@@ -456,6 +537,7 @@ sword Deliver(TStmt& S, size_t Column, const TValue& V, ub4 Row, bool& Truncated
         if (!Ind) return Fail(Err, 1405, "ORA-01405: fetched column value is NULL");
         *Ind = -1;
         if (Len) *Len = 0;
+        if (Len4) *Len4 = 0;
         if (Code) *Code = 1405;
         return kSuccess;
     }
@@ -467,7 +549,18 @@ sword Deliver(TStmt& S, size_t Column, const TValue& V, ub4 Row, bool& Truncated
     case kSqltLng:
     case kSqltLvc:
         Bytes = TextOf(C, V, S.Session->Nls);
+        // Read in the implicit form, a text comes through the database
+        // character set: a national column loses what that set lacks.
+        if (D.Form != kCsNchar) Bytes = ThroughDatabaseCharset(Bytes);
         break;
+    case kSqltBol: {
+        if (C.Type != kTypeBoolean && !IsNumberColumn(C))
+            return Fail(Err, 932, "ORA-00932: inconsistent datatypes: expected BOOLEAN got CHAR");
+        TDecimal N;
+        const int32_t Truth = DecimalOfValue(V, N) && !N.Digits.empty() ? 1 : 0;
+        Bytes.assign(reinterpret_cast<const char*>(&Truth), sizeof Truth);
+        break;
+    }
     case kSqltVnu: {
         TDecimal N;
         bool IsNumber = DecimalOfValue(V, N);
@@ -526,17 +619,33 @@ sword Deliver(TStmt& S, size_t Column, const TValue& V, ub4 Row, bool& Truncated
         break;
     case kSqltClob:
     case kSqltBlob: {
-        if (C.Type != kTypeClob && C.Type != kTypeBlob)
+        // XMLType, JSON and VECTOR have a text form: a CLOB the query makes.
+        const bool Made = D.Type == kSqltClob
+                       && ((C.Type == kTypeObject && C.TypeName == "SYS.XMLTYPE") || C.Type == kTypeJson
+                           || C.Type == kTypeVector);
+        if (C.Type == kTypeObject && !Made)
+            return Fail(Err, 932, "ORA-00932: inconsistent datatypes: expected CLOB got " + C.TypeName);
+        if (C.Type != kTypeClob && C.Type != kTypeBlob && !Made)
             return Fail(Err, 932, "ORA-00932: inconsistent datatypes: expected LOB got another type");
         void* Pointer = nullptr;
         std::memcpy(&Pointer, Target, sizeof Pointer);
         TLob* L = Live<TLob>(Pointer, kDtypeLob);
         if (!L) return Fail(Err, 22275, "ORA-22275: invalid LOB locator specified");
+        // A temporary value the locator pointed to stays where it is
+        // unless the program freed it.
         L->Data = V.Kind == TValue::TKind::Integer || V.Kind == TValue::TKind::Real ? TextOf(C, V, S.Session->Nls) : V.Bytes;
-        L->Character = C.Type == kTypeClob;
+        L->Character = C.Type != kTypeBlob;
         L->Form = C.Form;
         L->Filled = true;
         L->Polling = false;
+        L->Owner = S.Session;
+        L->Temporary = 0;
+        if (Made) {
+            static long LastTemporary = 0;
+            L->Temporary = ++LastTemporary;
+            S.Session->TemporaryLobs.insert(L->Temporary);
+        }
+        L->Prefetched = D.LobPrefetch > 0 && L->Data.size() <= D.LobPrefetch;
         if (Ind) *Ind = 0;
         if (Code) *Code = 0;
         return kSuccess;
@@ -559,10 +668,15 @@ sword Deliver(TStmt& S, size_t Column, const TValue& V, ub4 Row, bool& Truncated
     }
     std::memcpy(Target + Prefix, Bytes.data(), Copied);
     if (D.Type == kSqltStr) Target[Copied] = '\0';
-    if (Ind) *Ind = Cut ? (Bytes.size() > 32767 ? -2 : static_cast<sb2>(Bytes.size())) : 0;
+    // A 16-bit length cannot say more than 65535 bytes: such a value is
+    // reported cut; the 32-bit define (OCIDefineByPos2) says it whole.
+    const bool TooLongToSay = Len && Copied > 65535;
+    if (TooLongToSay && !Ind) return Fail(Err, 1406, "ORA-01406: fetched column value was truncated");
+    if (Ind) *Ind = Cut ? (Bytes.size() > 32767 ? -2 : static_cast<sb2>(Bytes.size())) : TooLongToSay ? -2 : 0;
     if (Len) *Len = static_cast<ub2>(std::min<size_t>(Copied, 65535));
-    if (Code) *Code = Cut ? 1406 : 0;
-    Truncated = Truncated || Cut;
+    if (Len4) *Len4 = static_cast<ub4>(Copied);
+    if (Code) *Code = Cut || TooLongToSay ? 1406 : 0;
+    Truncated = Truncated || Cut || TooLongToSay;
     return kSuccess;
 }
 
@@ -573,7 +687,24 @@ sword Fail(TErrorHandle& Err, int Code, const std::string& Message)
     Err.HasError = true;
     Err.Last.Code = Code;
     Err.Last.Message = Message;
+    const char* Version = std::getenv("TBLMNT_STANDIN_VERSION");
+    if (Version && std::atoi(Version) >= 23 && Message.rfind("ORA-", 0) == 0 && Message.size() >= 9)
+        Err.Last.Message += "\nHelp: https://docs.oracle.com/error-help/db/ora-" + Message.substr(4, 5) + "/";
     return kError;
+}
+
+sword Warn(TErrorHandle& Err, int Code, const std::string& Message)
+{
+    Err.HasError = true;
+    Err.Last.Code = Code;
+    Err.Last.Message = Message;
+    return kSuccessWithInfo;
+}
+
+TDiagnostic DiagnosticOfText(const std::string& Text)
+{
+    if (Text.rfind("ORA-", 0) == 0 && Text.size() >= 9) return Diagnostic(std::atoi(Text.c_str() + 4), Text);
+    return Diagnostic(600, "ORA-00600: internal error code, arguments: [stand-in], [" + Text + "]");
 }
 
 ub2 StatementTypeOf(std::string_view Sql)
@@ -591,57 +722,90 @@ ub2 StatementTypeOf(std::string_view Sql)
     return 0;
 }
 
-bool BeginSession(TSession& Ses, TServer& Server, TDiagnostic& Error)
+namespace {
+
+// Where a SELECT's FOR UPDATE clause begins (its token index), or 0.
+size_t ForUpdateAt(const std::vector<TSqlToken>& T)
 {
-    sqlite3* Db = nullptr;
-    if (sqlite3_open_v2(Server.Path.c_str(), &Db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_EXRESCODE,
-                        nullptr) != SQLITE_OK) {
-        sqlite3_close_v2(Db);
-        Error = Diagnostic(1034, "ORA-01034: ORACLE not available");
+    int Depth = 0;
+    for (size_t I = 1; I + 1 < T.size(); ++I) {
+        if (Sql_IsSymbol(T[I], "(")) ++Depth;
+        else if (Sql_IsSymbol(T[I], ")")) --Depth;
+        else if (Depth == 0 && Sql_IsWord(T[I], "FOR") && Sql_IsWord(T[I + 1], "UPDATE")) return I;
+    }
+    return 0;
+}
+
+bool Mentions(const std::vector<TSqlToken>& T, const char* Word)
+{
+    for (const TSqlToken& Token : T)
+        if (Sql_IsWord(Token, Word)) return true;
+    return false;
+}
+
+// Begins Ses's transaction with the write lock, waiting for it as the wire
+// allows.
+bool BeginWriting(TSession& Ses, TDiagnostic& Error)
+{
+    if (Ses.InTransaction) return true;
+    if (!Exec(Ses.Db, "BEGIN IMMEDIATE")) {
+        Error = FailureOf(Ses, Ses.Db);
         return false;
     }
-    sqlite3_busy_timeout(Db, 5000);
-    try {
-        Ses.Owner = Sqlite_CheckLogin(Db, Server.Path, Ses.User, Ses.Password);
-        sqlite3_exec(Db, "PRAGMA journal_mode = WAL", nullptr, nullptr, nullptr);
-        Sqlite_RegisterOracleFunctions(Db);
-        Sqlite_InstallDictionary(Db, Ses.Owner);
-    } catch (const EDatabaseError& E) {
-        sqlite3_close_v2(Db);
-        // A file that is no database of this kind refuses the logon too.
-        Error = std::string(E.what()).rfind("ORA-", 0) == 0 ? DiagnosticOfText(E.what())
-                                                           : Diagnostic(1017, "ORA-01017: invalid username/password; logon denied");
-        return false;
-    }
-    std::string Why;
-    if (!InstallDictionary(Db, Ses.Owner, Why)) {
-        sqlite3_close_v2(Db);
-        Error = DiagnosticOfText(Why);
-        return false;
-    }
-    Ses.Db = Db;
-    Ses.Server = &Server;
-    Ses.InTransaction = false;
-    Ses.Nls = TNls{};
+    Ses.InTransaction = true;
     return true;
 }
+
+sword RunQuery(TSession& Ses, TStmt& S, TErrorHandle& Err, ub4 Iterations)
+{
+    S.IsQuery = true;
+    TDiagnostic Error;
+    // With its own session's changes open the query is read whole now, so
+    // that what the session writes next does not show in it.
+    if (S.Db == Ses.Db && !ReadWhole(S, Error)) {
+        S.Finish();
+        return FailWith(Err, Error);
+    }
+    // The first round trip brings the first prefetch's rows.
+    if (!ReadAhead(S, std::max<ub4>(S.PrefetchRows, 1), Error)) {
+        S.Finish();
+        return FailWith(Err, Error);
+    }
+    DescribeColumns(S);
+    if (S.ReadWhole) {
+        sqlite3_finalize(S.Running);
+        S.Running = nullptr;
+    }
+    S.Executed = true;
+    if (Iterations > 0) {
+        const sword R = FetchRows(S, Err, Iterations);
+        return R == kNoData ? kSuccess : R;
+    }
+    return kSuccess;
+}
+
+} // namespace
 
 sword ExecuteStatement(TSvcCtx& Service, TStmt& S, TErrorHandle& Err, ub4 Iterations, ub4 Mode)
 {
     TSession* Ses = Service.Session;
-    if (!Ses || !Ses->Db) return Fail(Err, 3114, "ORA-03114: not connected to ORACLE");
-    CountRoundTrip();
+    if (!Ses || !Ses->Db || !Ses->Server) return Fail(Err, 3114, "ORA-03114: not connected to ORACLE");
+    if (const sword R = RoundTrip(*Ses->Server, Ses, Err); R != kSuccess) return R;
     S.Finish();
     S.Session = Ses;
     S.Executed = false;
     S.IsQuery = false;
+    S.ReadWhole = false;
+    S.ForUpdate = false;
     S.Exhausted = false;
     S.EndReported = false;
     S.RowCount = 0;
     S.RowsFetched = 0;
     S.Columns.clear();
 
-    const TSqlTokens Lexed = Sql_Tokenize(S.Sql);
+    // The statement's text reaches the server in its character set.
+    const std::string Sql = ThroughDatabaseCharset(S.Sql);
+    const TSqlTokens Lexed = Sql_Tokenize(Sql);
     const std::vector<TSqlToken>& T = Lexed.Tokens;
     if (T.empty()) return Fail(Err, 900, "ORA-00900: invalid SQL statement");
     if (S.StatementType != kStmtSelect && Iterations == 0) return Fail(Err, 24333, "ORA-24333: zero iteration count");
@@ -650,12 +814,17 @@ sword ExecuteStatement(TSvcCtx& Service, TStmt& S, TErrorHandle& Err, ub4 Iterat
         S.Executed = R == kSuccess;
         return R;
     }
+    std::string Why;
+    if (IsPlsqlUnit(Lexed)) {
+        // DDL: what the session changed is committed first.
+        Ses->EndTransaction(true, Why);
+        const sword R = CreatePlsqlUnit(*Ses, Sql, Lexed, Err);
+        S.Executed = R == kSuccess || R == kSuccessWithInfo;
+        return R;
+    }
     // Oracle takes one statement without a terminator.
     if (Sql_IsSymbol(T.back(), ";")) return Fail(Err, 911, "ORA-00911: invalid character");
-    if (IsDdlWord(T[0]) && Ses->InTransaction) {
-        Exec(Ses->Db, "COMMIT");
-        Ses->InTransaction = false;
-    }
+    if (IsDdlWord(T[0])) Ses->EndTransaction(true, Why);
     if (Sqlite_IsCommentStatement(Lexed)) {
         try {
             std::unique_ptr<TDbCursor> Comment = Sqlite_PrepareComment(Ses->Db, Ses->Owner, Lexed);
@@ -667,67 +836,81 @@ sword ExecuteStatement(TSvcCtx& Service, TStmt& S, TErrorHandle& Err, ub4 Iterat
         return kSuccess;
     }
 
-    std::string Text;
+    // SELECT ... FOR UPDATE: the rows are locked by a transaction that the
+    // statement begins, whoever asked for one.
+    std::string Text = Sql;
+    const bool Query = S.StatementType == kStmtSelect;
+    if (const size_t At = Query ? ForUpdateAt(T) : 0; At > 0) {
+        S.ForUpdate = true;
+        Ses->NoWait = Mentions(T, "NOWAIT");
+        TDiagnostic Error;
+        const bool Locked = BeginWriting(*Ses, Error);
+        Ses->NoWait = false;
+        if (!Locked) return FailWith(Err, Error);
+        Text = Sql.substr(0, T[At].Offset);
+    }
     try {
-        Text = Sqlite_RewriteOracleWords(S.Sql);
+        Text = Sqlite_RewriteOracleWords(Text);
     } catch (const EDatabaseError& E) {
         return FailWith(Err, DiagnosticOfText(E.what()));
     }
+
+    // A query outside a transaction reads on a reader of its own; anything
+    // else runs on the session's connection (standin_session.h).
+    sqlite3* Db = Ses->Db;
+    if (Query && !Ses->InTransaction && !Mentions(T, "NEXTVAL")) {
+        TDiagnostic Error;
+        S.Reader = FreeReader(*Ses, Error);
+        if (!S.Reader) return FailWith(Err, Error);
+        ++S.Reader->Running;
+        Db = S.Reader->Db;
+    }
+    S.Db = Db;
     const char* Tail = nullptr;
     sqlite3_stmt* Prepared = nullptr;
-    if (sqlite3_prepare_v2(Ses->Db, Text.c_str(), static_cast<int>(Text.size()), &Prepared, &Tail) != SQLITE_OK)
-        return FailWith(Err, DiagnosticOfEngine(Ses->Db, Ses->Owner));
-    if (!Prepared) return Fail(Err, 900, "ORA-00900: invalid SQL statement");
+    if (sqlite3_prepare_v2(Db, Text.c_str(), static_cast<int>(Text.size()), &Prepared, &Tail) != SQLITE_OK) {
+        const TDiagnostic D = FailureOf(*Ses, Db);
+        S.Finish();
+        return FailWith(Err, D);
+    }
+    if (!Prepared) {
+        S.Finish();
+        return Fail(Err, 900, "ORA-00900: invalid SQL statement");
+    }
     S.Running = Prepared;
     if (Tail && !Sql_Tokenize(Tail).Tokens.empty()) {
         S.Finish();
         return Fail(Err, 933, "ORA-00933: SQL command not properly ended");
     }
-    if (const sword R = BindAll(S, Err); R != kSuccess) {
+    if (const sword R = BindAll(S, Lexed, Err); R != kSuccess) {
         S.Finish();
         return R;
     }
-
-    if (S.StatementType == kStmtSelect && sqlite3_column_count(Prepared) > 0) {
-        S.IsQuery = true;
-        // The first round trip brings the first prefetch's rows.
-        TDiagnostic Error;
-        if (!ReadAhead(S, std::max<ub4>(S.PrefetchRows, 1), Error)) {
-            S.Finish();
-            return FailWith(Err, Error);
-        }
-        DescribeColumns(S);
-        S.Executed = true;
-        if (Iterations > 0) {
-            const sword R = FetchRows(S, Err, Iterations);
-            return R == kNoData ? kSuccess : R;
-        }
-        return kSuccess;
+    if (Query && sqlite3_column_count(Prepared) > 0) {
+        const sword R = RunQuery(*Ses, S, Err, Iterations);
+        if (S.ForUpdate) S.ForUpdateTransaction = Ses->Transaction;
+        return R;
     }
 
     const bool Change = S.StatementType == kStmtInsert || S.StatementType == kStmtUpdate
                      || S.StatementType == kStmtDelete || S.StatementType == kStmtMerge;
-    bool BeganHere = false;
-    if (Change && !Ses->InTransaction) {
-        if (!Exec(Ses->Db, "BEGIN IMMEDIATE")) {
-            const TDiagnostic D = DiagnosticOfEngine(Ses->Db, Ses->Owner);
+    const bool BeganHere = Change && !Ses->InTransaction;
+    if (Change) {
+        TDiagnostic Error;
+        if (!BeginWriting(*Ses, Error)) {
             S.Finish();
-            return FailWith(Err, D);
+            return FailWith(Err, Error);
         }
-        Ses->InTransaction = BeganHere = true;
     }
     int Rc;
     while ((Rc = sqlite3_step(Prepared)) == SQLITE_ROW) {
     }
     if (Rc != SQLITE_DONE) {
-        const TDiagnostic D = DiagnosticOfEngine(Ses->Db, Ses->Owner);
+        const TDiagnostic D = FailureOf(*Ses, Ses->Db);
         S.Finish();
         // Oracle undoes the failed statement only; a transaction that it
         // began holds nothing.
-        if (BeganHere) {
-            Exec(Ses->Db, "ROLLBACK");
-            Ses->InTransaction = false;
-        }
+        if (BeganHere) Ses->EndTransaction(false, Why);
         return FailWith(Err, D);
     }
     S.RowCount = static_cast<ub4>(sqlite3_changes(Ses->Db));
@@ -739,10 +922,7 @@ sword ExecuteStatement(TSvcCtx& Service, TStmt& S, TErrorHandle& Err, ub4 Iterat
         }
     }
     S.Executed = true;
-    if ((Mode & kModeCommitOnSuccess) && Ses->InTransaction) {
-        Exec(Ses->Db, "COMMIT");
-        Ses->InTransaction = false;
-    }
+    if (Mode & kModeCommitOnSuccess) Ses->EndTransaction(true, Why);
     return kSuccess;
 }
 
@@ -750,7 +930,10 @@ sword FetchRows(TStmt& S, TErrorHandle& Err, ub4 Rows)
 {
     if (!S.Executed || !S.IsQuery) return Fail(Err, 24338, "ORA-24338: statement handle not executed");
     if (S.EndReported) return Fail(Err, 1002, "ORA-01002: fetch out of sequence");
-    if (!S.Session || !S.Session->Db) return Fail(Err, 3114, "ORA-03114: not connected to ORACLE");
+    if (!S.Session || !S.Session->Db || !S.Session->Server) return Fail(Err, 3114, "ORA-03114: not connected to ORACLE");
+    // The locks of a FOR UPDATE cursor ended with its transaction.
+    if (S.ForUpdate && S.Session->Transaction != S.ForUpdateTransaction)
+        return Fail(Err, 1002, "ORA-01002: fetch out of sequence");
     for (const auto& [Position, Define] : S.Defines)
         if (Position > S.Columns.size()) return Fail(Err, 1007, "ORA-01007: variable not in select list");
     for (size_t I = 1; I <= S.Columns.size(); ++I)
@@ -761,7 +944,7 @@ sword FetchRows(TStmt& S, TErrorHandle& Err, ub4 Rows)
     while (Delivered < Rows) {
         if (S.Buffered.empty()) {
             if (S.Exhausted) break;
-            CountRoundTrip();
+            if (const sword R = RoundTrip(*S.Session->Server, S.Session, Err); R != kSuccess) return R;
             TDiagnostic Error;
             if (!ReadAhead(S, std::max(S.PrefetchRows, Rows - Delivered), Error)) return FailWith(Err, Error);
             if (S.Buffered.empty()) break;
@@ -777,18 +960,19 @@ sword FetchRows(TStmt& S, TErrorHandle& Err, ub4 Rows)
         S.EndReported = true;
         return kNoData;
     }
-    if (Truncated) {
-        Fail(Err, 24345, "ORA-24345: A Truncation or null fetch error occurred");
-        return kSuccessWithInfo;
-    }
+    if (Truncated) return Warn(Err, 24345, "ORA-24345: A Truncation or null fetch error occurred");
     return kSuccess;
 }
 
-sword ReadLob(TLob& L, TErrorHandle& Err, oraub8* ByteAmount, oraub8* CharAmount, oraub8 Offset, void* Buffer,
-              oraub8 BufferLength, ub1 Piece, ub1 Form)
+sword ReadLob(TServer& Server, TLob& L, TErrorHandle& Err, oraub8* ByteAmount, oraub8* CharAmount, oraub8 Offset,
+              void* Buffer, oraub8 BufferLength, ub1 Piece, ub1 Form)
 {
-    CountRoundTrip();
+    // A value that came with its row is read without asking the server.
+    if (!L.Prefetched)
+        if (const sword R = RoundTrip(Server, L.Owner, Err); R != kSuccess) return R;
     if (!L.Filled) return Fail(Err, 22275, "ORA-22275: invalid LOB locator specified");
+    if (L.Temporary && (!L.Owner || !L.Owner->TemporaryLobs.count(L.Temporary)))
+        return Fail(Err, 22275, "ORA-22275: invalid LOB locator specified");
     if (L.Character && Form != L.Form) return Fail(Err, 24806, "ORA-24806: LOB form mismatch");
     if (!ByteAmount || !Buffer) return Fail(Err, 24801, "ORA-24801: illegal parameter value in OCI lob function");
     const std::string& Data = L.Data;

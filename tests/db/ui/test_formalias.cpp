@@ -325,6 +325,9 @@ TEST_F(TAliasScreenTest, EscapeBeforeTheAutomaticConnectionCancelsIt)
     WriteSetting("ENV.ini", "ENV", "AUTOC", "1");
     CreateScreens();
     ASSERT_TRUE(FormAlias->Timer1->isActive());
+    // A slow machine could take the second the timer waits to show the
+    // screen; "before the automatic connection" is what is tested, not when.
+    FormAlias->Timer1->setInterval(60000);
     ShowAlias();
     QTest::keyClick(FormAlias, Qt::Key_Escape);
     EXPECT_FALSE(FormAlias->isVisible());
@@ -372,13 +375,13 @@ TEST_F(TAliasScreenTest, StartUpConnectsByItselfAndListsTheTables)
         return Form->result();
     };
     FormTblMntDbEx->show();
-    ASSERT_TRUE(WaitFor([] { return FormTblMntDbEx->MCCBoxExTblNames->count() > 0; }));
+    ASSERT_TRUE(WaitFor([] { return MainControl<TMCCBoxEx>("MCCBoxExTblNames")->count() > 0; }));
     EXPECT_TRUE(SawAliasScreen);
     EXPECT_TRUE(Connected());
     EXPECT_TRUE(Ui.Messages.empty()) << (Ui.Messages.empty() ? "" : MessagesUtf8()[0]);
-    EXPECT_EQ(FormTblMntDbEx->MCCBoxExTblNames->Items(), (QStringList{"DEPT,", "EMP,staff"}));
-    EXPECT_EQ(FormTblMntDbEx->MCCBoxExTblNames->ItemIndex(), 0);
-    EXPECT_EQ(FormTblMntDbEx->MCCBoxExAlias->Text(), QString::fromStdString(Alias()));
+    EXPECT_EQ(MainControl<TMCCBoxEx>("MCCBoxExTblNames")->Items(), (QStringList{"DEPT,", "EMP,staff"}));
+    EXPECT_EQ(MainControl<TMCCBoxEx>("MCCBoxExTblNames")->ItemIndex(), 0);
+    EXPECT_EQ(MainControl<TMCCBoxEx>("MCCBoxExAlias")->Text(), QString::fromStdString(Alias()));
 }
 
 TEST_F(TAliasScreenTest, FirstStartDoesNotConnect)
@@ -400,5 +403,5 @@ TEST_F(TAliasScreenTest, FirstStartDoesNotConnect)
     EXPECT_TRUE(FormAlias->MCCBoxExAlias->Text().isEmpty());
     EXPECT_FALSE(Connected());
     EXPECT_TRUE(Ui.Messages.empty());
-    EXPECT_EQ(FormTblMntDbEx->MCCBoxExTblNames->count(), 0);
+    EXPECT_EQ(MainControl<TMCCBoxEx>("MCCBoxExTblNames")->count(), 0);
 }
