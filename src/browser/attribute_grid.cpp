@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cctype>
 #include <climits>
+#include <unordered_map>
 
 namespace {
 
@@ -56,47 +57,44 @@ TAttrGrid NewAttrGrid(int Columns)
     return Grid;
 }
 
-std::vector<TNameComment> LeadingNamedRows(const std::vector<TNameComment>& Rows)
+size_t LeadingNamedCount(const std::vector<TColumn_Inf>& Rows)
 {
-    std::vector<TNameComment> Named;
-    for (const TNameComment& Row : Rows) {
-        if (Row.Name.empty()) break;
-        Named.push_back(Row);
-    }
-    return Named;
+    size_t Count = 0;
+    while (Count < Rows.size() && !Rows[Count].Name.empty()) ++Count;
+    return Count;
 }
 
-void FillQuickInfo(TAttrGrid& Grid, const std::vector<TQuickField>& Fields, const std::vector<TNameComment>& TableInfoRows)
+void FillQuickInfo(TAttrGrid& Grid, const std::vector<TColumn_Inf>& Fields, const std::vector<TColumn_Inf>& TableInfoRows)
 {
     // Columns that stay keep rows 5, 6 and 8; new ones start empty.
     Grid.resize(Fields.size() + 1, std::vector<std::string>(arCount));
     if (Grid[0].size() < arCount) Grid[0].resize(arCount);
+    // The first attribute column of each title.
+    std::unordered_map<std::string, size_t> ColumnOf;
+    ColumnOf.reserve(Fields.size());
     for (size_t I = 0; I < Fields.size(); ++I) {
         const size_t C = I + 1;
-        SetCell(Grid, C, arName, Fields[I].Label);
+        SetCell(Grid, C, arName, Fields[I].Title());
         SetCell(Grid, C, arType, Fields[I].ClassName);
         SetCell(Grid, C, arInitial, std::string());
         SetCell(Grid, C, arStep, std::string());
         SetCell(Grid, C, arFormat, std::string());
         SetCell(Grid, C, arWidth, std::to_string(Fields[I].DisplayWidth));
+        ColumnOf.emplace(Fields[I].Title(), C);
     }
-    for (const TNameComment& Row : LeadingNamedRows(TableInfoRows)) {
-        for (size_t C = 1; C <= Fields.size(); ++C) {
-            if (Cell(Grid, C, arName) == Row.Name) {
-                SetCell(Grid, C, arComment, Row.Comment);
-                break;
-            }
-        }
-    }
+    const size_t Named = LeadingNamedCount(TableInfoRows);
+    for (size_t R = 0; R < Named; ++R)
+        if (const auto It = ColumnOf.find(TableInfoRows[R].Name); It != ColumnOf.end())
+            SetCell(Grid, It->second, arComment, TableInfoRows[R].Comment);
 }
 
-void CopyTableInfo(TAttrGrid& Grid, const std::vector<TNameComment>& TableInfoRows)
+void CopyTableInfo(TAttrGrid& Grid, const std::vector<TColumn_Inf>& TableInfoRows)
 {
     for (size_t C = 1; C < Grid.size(); ++C) Grid[C].assign(arCount, std::string());
-    const std::vector<TNameComment> Rows = LeadingNamedRows(TableInfoRows);
-    for (size_t K = 0; K < Rows.size() && K + 1 < Grid.size(); ++K) {
-        SetCell(Grid, K + 1, arName, Rows[K].Name);
-        SetCell(Grid, K + 1, arComment, Rows[K].Comment);
+    const size_t Named = LeadingNamedCount(TableInfoRows);
+    for (size_t K = 0; K < Named && K + 1 < Grid.size(); ++K) {
+        SetCell(Grid, K + 1, arName, TableInfoRows[K].Name);
+        SetCell(Grid, K + 1, arComment, TableInfoRows[K].Comment);
     }
 }
 

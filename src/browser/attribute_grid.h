@@ -4,6 +4,8 @@
 // grid to and from TAttrGrid. Texts are Shift-JIS.
 #pragma once
 
+#include "db/db_columns.h"
+
 #include <optional>
 #include <string>
 #include <vector>
@@ -32,34 +34,24 @@ const std::vector<std::string>& AttrRowLabels();
 // A grid of Columns columns (the label column included) with its labels.
 TAttrGrid NewAttrGrid(int Columns);
 
-// What the quick information reads of one field of the open result.
-struct TQuickField {
-    std::string Label;       // display label (else the field name)
-    std::string ClassName;   // "TStringField", ...
-    int DisplayWidth = 0;    // characters
-};
+// The columns come as records (db/db_columns.h): the open result's fields
+// (Title, ClassName and DisplayWidth are read), and the rows of the table
+// information screen's column grid (Name and Comment are read).
 
-// A row of the table information screen's column grid: its name (column 1)
-// and comment (column 7).
-struct TNameComment {
-    std::string Name;
-    std::string Comment;
-};
-
-// The table information rows that count: from the first one up to the
+// How many table information rows count: from the first one up to the
 // first with an empty name.
-std::vector<TNameComment> LeadingNamedRows(const std::vector<TNameComment>& Rows);
+size_t LeadingNamedCount(const std::vector<TColumn_Inf>& Rows);
 
-// Quick information: the grid gets one attribute column per field; names,
+// Quick information: the grid gets one attribute column per field; titles,
 // class names and widths are written, rows 2 to 4 emptied, and each field
-// whose name a table information row carries gets that row's comment. Rows
+// whose title a table information row names gets that row's comment. Rows
 // 5 and 6 of the other columns keep what they held.
-void FillQuickInfo(TAttrGrid& Grid, const std::vector<TQuickField>& Fields, const std::vector<TNameComment>& TableInfoRows);
+void FillQuickInfo(TAttrGrid& Grid, const std::vector<TColumn_Inf>& Fields, const std::vector<TColumn_Inf>& TableInfoRows);
 
 // The table information copy: every data cell emptied, then attribute
 // column k gets the name and comment of the k-th named row, as far as the
 // grid's columns reach. The column count stays.
-void CopyTableInfo(TAttrGrid& Grid, const std::vector<TNameComment>& TableInfoRows);
+void CopyTableInfo(TAttrGrid& Grid, const std::vector<TColumn_Inf>& TableInfoRows);
 
 // The display width a "列幅" cell applies: its whole number, 1 when it
 // holds none; below 1 counts as 1.

@@ -52,7 +52,7 @@ struct TMainWindowLinks {
     std::function<std::string(const std::string& TableName)> KeyFields;
     // The table information screen's column grid as it now stands: the
     // name and comment of each row below its header (Shift-JIS).
-    std::function<std::vector<TNameComment>()> TableInfoColumns;
+    std::function<std::vector<TColumn_Inf>()> TableInfoColumns;
     // Shows the table information screen modally ("表情報(&I)",
     // "テーブル構造表示").
     std::function<void()> ShowTableInfo;

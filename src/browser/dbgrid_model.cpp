@@ -56,10 +56,11 @@ QVariant TClientDataSetModel::data(const QModelIndex& Index, int Role) const
     }
     case Qt::TextAlignmentRole:
         switch (Data.Fields(Column).Alignment()) {
+        case TAlignment::taLeftJustify: return int(Qt::AlignLeft | Qt::AlignVCenter);
         case TAlignment::taRightJustify: return int(Qt::AlignRight | Qt::AlignVCenter);
         case TAlignment::taCenter: return int(Qt::AlignHCenter | Qt::AlignVCenter);
-        default: return int(Qt::AlignLeft | Qt::AlignVCenter);
         }
+        return int(Qt::AlignLeft | Qt::AlignVCenter);
     case Qt::BackgroundRole:
         if (Data.RowError(Row)) return QBrush(RefusedColor);
         return {};

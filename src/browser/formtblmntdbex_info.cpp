@@ -171,23 +171,24 @@ void TFormTblMntDbEx::SpeedButtonGetSimpleInfClick()
         return;
     }
     const int Count = GridFieldCount();
-    std::vector<TQuickField> Fields;
+    std::vector<TColumn_Inf> Fields;
     Fields.reserve(static_cast<size_t>(Count));
     for (int I = 0; I < Count; ++I) {
         const TClientField& Field = GridField(I);
-        Fields.push_back({Field.DisplayLabel(), Field.ClassName(), Field.DisplayWidth()});
+        TColumn_Inf& Column = Fields.emplace_back(Db_ColumnOfField(Field.Description(), I + 1, Field.DisplayWidth()));
+        Column.Label = Field.DisplayLabel();
     }
     if (Links.SqlEditor.ClearItems) Links.SqlEditor.ClearItems();
 
     TAttrGrid Cells = AttributeCells();
-    FillQuickInfo(Cells, Fields, Links.TableInfoColumns ? Links.TableInfoColumns() : std::vector<TNameComment>());
+    FillQuickInfo(Cells, Fields, Links.TableInfoColumns ? Links.TableInfoColumns() : std::vector<TColumn_Inf>());
     SetAttributeCells(Cells);
     const QHeaderView* Header = DBGrid1->horizontalHeader();
     for (int I = 0; I < Count; ++I) {
         // Each attribute column as wide as its data grid column.
         const int Logical = Header->logicalIndex(I);
         if (Logical >= 0) ComboGrid1->setColumnWidth(I + 1, DBGrid1->columnWidth(Logical));
-        if (Links.SqlEditor.ItemHistory) Links.SqlEditor.ItemHistory(Cs_SjisToQ(Fields[static_cast<size_t>(I)].Label));
+        if (Links.SqlEditor.ItemHistory) Links.SqlEditor.ItemHistory(Cs_SjisToQ(Fields[static_cast<size_t>(I)].Title()));
     }
     SpeedButtonDMake->setEnabled(true);
 }
@@ -197,7 +198,7 @@ void TFormTblMntDbEx::InfoDisplayClick()
     if (Links.ShowTableInfo) Links.ShowTableInfo();
     Cs_ClearComboGrid(ComboGrid1);
     TAttrGrid Cells = AttributeCells();
-    CopyTableInfo(Cells, Links.TableInfoColumns ? Links.TableInfoColumns() : std::vector<TNameComment>());
+    CopyTableInfo(Cells, Links.TableInfoColumns ? Links.TableInfoColumns() : std::vector<TColumn_Inf>());
     SetAttributeCells(Cells);
 }
 

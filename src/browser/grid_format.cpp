@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <stdexcept>
 
 namespace {
 
@@ -374,6 +375,20 @@ TGridInput Accepted(std::string Value)
     return R;
 }
 
+TGridInput AcceptedNull()
+{
+    TGridInput R = Accepted({});
+    R.Null = true;
+    return R;
+}
+
+// Where a switch that names every grid kind is left with a value that names
+// none.
+[[noreturn]] void UnknownGridKind(const char* What)
+{
+    throw std::logic_error(std::string(What) + ": a grid kind is not answered");
+}
+
 TGridInput ReadDate(const TFieldDesc& Field, std::string_view Text, bool Timestamp)
 {
     TStamp S;
@@ -500,11 +515,29 @@ TGridKind GridKindOf(const TFieldDesc& Field)
     case TFieldType::ftTimeStamp: return TGridKind::Timestamp;
     case TFieldType::ftVarBytes: return TGridKind::Bytes;
     case TFieldType::ftBlob: return TGridKind::LargeBytes;
-    default: return TGridKind::Text;
+    case TFieldType::ftUnknown:
+    case TFieldType::ftString:
+    case TFieldType::ftFixedChar:
+    case TFieldType::ftTime:
+    case TFieldType::ftMemo: return TGridKind::Text;
     }
+    Db_UnknownFieldType(Field.DataType, "GridKindOf");
 }
 
-bool GridKindEditable(TGridKind Kind) { return Kind != TGridKind::Bytes && Kind != TGridKind::LargeBytes; }
+bool GridKindEditable(TGridKind Kind)
+{
+    switch (Kind) {
+    case TGridKind::Text:
+    case TGridKind::Integer:
+    case TGridKind::Number:
+    case TGridKind::Currency:
+    case TGridKind::Date:
+    case TGridKind::Timestamp: return true;
+    case TGridKind::Bytes:
+    case TGridKind::LargeBytes: return false;
+    }
+    UnknownGridKind("GridKindEditable");
+}
 
 bool GridFormatCurrency(std::string_view Number, int Decimals, std::string& Out)
 {
@@ -554,32 +587,33 @@ std::string GridEditText(const TFieldDesc& Field, std::string_view Value)
     case TGridKind::Integer:
     case TGridKind::Number:
     case TGridKind::Currency: return Db_ParseNumber(Value) ? WithDecimalSeparator(Value) : std::string(Value);
-    default: return GridDisplayText(Field, Value);
+    case TGridKind::Text:
+    case TGridKind::Date:
+    case TGridKind::Timestamp:
+    case TGridKind::Bytes:
+    case TGridKind::LargeBytes: break;
     }
+    return GridDisplayText(Field, Value);
 }
 
 TGridInput GridReadText(const TFieldDesc& Field, std::string_view Typed)
 {
     const TGridKind Kind = GridKindOf(Field);
-    if (!GridKindEditable(Kind))
+    switch (Kind) {
+    case TGridKind::Bytes:
+    case TGridKind::LargeBytes:
         return Refused("列 " + Field.Name + " はバイナリのため、グリッドでは変更できません。");
-    if (Kind == TGridKind::Text) {
-        if (Typed.empty()) {
-            TGridInput Null = Accepted({});
-            Null.Null = true;
-            return Null;
-        }
-        return Accepted(std::string(Typed));
+    case TGridKind::Text:
+        // A text field keeps its blanks: only an empty text is NULL.
+        return Typed.empty() ? AcceptedNull() : Accepted(std::string(Typed));
+    case TGridKind::Integer:
+    case TGridKind::Number:
+    case TGridKind::Currency:
+    case TGridKind::Date:
+    case TGridKind::Timestamp: break;
     }
     const std::string_view Text = Trim(Typed);
-    if (Text.empty()) {
-        TGridInput Null = Accepted({});
-        Null.Null = true;
-        return Null;
-    }
-    switch (Kind) {
-    case TGridKind::Date: return ReadDate(Field, Text, false);
-    case TGridKind::Timestamp: return ReadDate(Field, Text, true);
-    default: return ReadNumber(Field, Text, Kind);
-    }
+    if (Text.empty()) return AcceptedNull();
+    if (Kind == TGridKind::Date || Kind == TGridKind::Timestamp) return ReadDate(Field, Text, Kind == TGridKind::Timestamp);
+    return ReadNumber(Field, Text, Kind);
 }

@@ -77,6 +77,9 @@ void FieldEditText(const TClientField& Field, bool Null, std::string_view Value,
     case TGridKind::Timestamp:
     case TGridKind::Integer:
     case TGridKind::Number: Text = GridEditText(Field.Description(), Value); return;
-    default: Text.assign(Value); return;
+    case TGridKind::Text:
+    case TGridKind::Currency:
+    case TGridKind::Bytes:
+    case TGridKind::LargeBytes: Text.assign(Value); return;
     }
 }

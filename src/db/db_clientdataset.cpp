@@ -508,7 +508,8 @@ void TClientDataSet::SetValue(int Column, std::string_view Utf8)
     if (State_ == TDataSetState::dsBrowse) Edit();
     const TFieldDesc& Field = FieldList[static_cast<size_t>(Column)].Description();
     if (Field.ReadOnly) throw EDatabaseError("列 " + Field.Name + " は変更できません。");
-    switch (TParamValue::KindFor(Field.DataType)) {
+    const TParamValue::TKind Kind = TParamValue::KindFor(Field.DataType);
+    switch (Kind) {
     case TParamValue::TKind::Number: {
         const std::string_view Text = Cs_AsciiTrim(Utf8);
         if (Text.empty()) return SetCell(Column, true, {});
@@ -521,13 +522,15 @@ void TClientDataSet::SetValue(int Column, std::string_view Utf8)
         std::string Text(Cs_AsciiTrim(Utf8));
         if (Text.empty()) return SetCell(Column, true, {});
         if (Text.size() == 10) Text += " 00:00:00";
-        const bool Fits = Field.DataType == TFieldType::ftTimeStamp ? Db_IsTimestampText(Text) : Db_IsDateText(Text);
+        const bool Fits = Kind == TParamValue::TKind::Timestamp ? Db_IsTimestampText(Text) : Db_IsDateText(Text);
         if (!Fits)
             throw EDatabaseError("'" + std::string(Utf8) + "' は日付ではありません (列 " + Field.Name
                                  + ")。YYYY/MM/DD HH:MM:SS の形で入力してください。");
         return SetCell(Column, false, std::move(Text));
     }
-    default:
+    case TParamValue::TKind::Null:
+    case TParamValue::TKind::Text:
+    case TParamValue::TKind::Bytes:
         return SetCell(Column, false, std::string(Utf8));
     }
 }

@@ -163,7 +163,7 @@ public:
     int Precision() const { return Desc.Precision; }
     bool Required() const { return Desc.Required; }
     bool IsLargeObject() const { return Desc.LargeObject; }
-    bool IsBinary() const { return Desc.DataType == TFieldType::ftBlob || Desc.DataType == TFieldType::ftVarBytes; }
+    bool IsBinary() const { return TParamValue::KindFor(Desc.DataType) == TParamValue::TKind::Bytes; }
     bool IsCurrency() const { return Desc.Currency; }
     // True when the column cannot be written (see TFieldDesc::ReadOnly).
     bool ReadOnly() const { return Desc.ReadOnly; }

@@ -39,7 +39,7 @@ public:
     int Index() const { return Column; }
     // True when the field is part of an index of the table the query reads.
     bool IsIndexField() const;
-    bool IsBinary() const { return Desc.DataType == TFieldType::ftBlob || Desc.DataType == TFieldType::ftVarBytes; }
+    bool IsBinary() const { return TParamValue::KindFor(Desc.DataType) == TParamValue::TKind::Bytes; }
     // What a writer needs (db_driver.h): NOT NULL, a large object (never
     // part of a row's location), a column that cannot be written, and the
     // table column the value comes from (UTF-8; empty when unknown).

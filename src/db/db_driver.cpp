@@ -117,5 +117,5 @@ TParamValue::TKind TParamValue::KindFor(TFieldType Type)
     case TFieldType::ftMemo:
         return TKind::Text;
     }
-    return TKind::Text;
+    Db_UnknownFieldType(Type, "TParamValue::KindFor");
 }

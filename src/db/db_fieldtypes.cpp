@@ -50,6 +50,9 @@
 #include "common/cs_ascii.h"
 
 #include <cctype>
+#include <iterator>
+#include <stdexcept>
+#include <string>
 
 namespace {
 
@@ -246,6 +249,18 @@ TFieldDesc Db_FieldDescForOracleType(const TOracleType& Type)
     return D;
 }
 
+// The list holds the types in their order, without a gap; the tests check
+// that no type follows its last one.
+namespace {
+constexpr bool FieldTypesInOrder()
+{
+    for (size_t I = 0; I < std::size(Db_FieldTypes); ++I)
+        if (static_cast<size_t>(Db_FieldTypes[I]) != I) return false;
+    return true;
+}
+static_assert(FieldTypesInOrder());
+} // namespace
+
 const char* Db_FieldTypeName(TFieldType Type)
 {
     switch (Type) {
@@ -269,5 +284,11 @@ const char* Db_FieldTypeName(TFieldType Type)
     case TFieldType::ftBlob: return "ftBlob";
     case TFieldType::ftVarBytes: return "ftVarBytes";
     }
-    return "ftUnknown";
+    Db_UnknownFieldType(Type, "Db_FieldTypeName");
+}
+
+void Db_UnknownFieldType(TFieldType Type, const char* What)
+{
+    throw std::logic_error(std::string(What) + ": field type " + std::to_string(static_cast<int>(Type))
+                           + " is not answered");
 }

@@ -8,11 +8,27 @@
 #include <string_view>
 
 // Kind of a field's value (what the digits/decimals rules and the grid read).
+// Every switch over it names each type (no default), so that the compiler
+// points at every place a new type must be answered; src/db/README.md lists
+// them ("Adding a column type").
 enum class TFieldType {
     ftUnknown, ftString, ftFixedChar, ftSmallint, ftInteger, ftLargeint, ftWord, ftFloat,
     ftCurrency, ftBCD, ftFMTBcd, ftAutoInc, ftDate, ftTime, ftDateTime, ftTimeStamp,
     ftMemo, ftBlob, ftVarBytes,
 };
+
+// Every field type in the order above (the tests walk it).
+inline constexpr TFieldType Db_FieldTypes[] = {
+    TFieldType::ftUnknown, TFieldType::ftString, TFieldType::ftFixedChar, TFieldType::ftSmallint,
+    TFieldType::ftInteger, TFieldType::ftLargeint, TFieldType::ftWord, TFieldType::ftFloat,
+    TFieldType::ftCurrency, TFieldType::ftBCD, TFieldType::ftFMTBcd, TFieldType::ftAutoInc,
+    TFieldType::ftDate, TFieldType::ftTime, TFieldType::ftDateTime, TFieldType::ftTimeStamp,
+    TFieldType::ftMemo, TFieldType::ftBlob, TFieldType::ftVarBytes,
+};
+
+// Where a switch that names every field type is left with a value that names
+// none: raises std::logic_error naming What.
+[[noreturn]] void Db_UnknownFieldType(TFieldType Type, const char* What);
 
 enum class TAlignment { taLeftJustify, taRightJustify, taCenter };
 
@@ -60,5 +76,5 @@ TFieldDesc Db_FieldDescForOracleType(const TOracleType& Type);
 // nearest Oracle type, see db_fieldtypes.cpp.
 TOracleType Db_ParseOracleTypeName(std::string_view Declared);
 
-// Name of the field class of a data type, for reports and tests.
+// The enumerator's name of a data type ("ftString"), for reports and tests.
 const char* Db_FieldTypeName(TFieldType Type);

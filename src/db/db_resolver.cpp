@@ -74,7 +74,7 @@ std::string Shown(const TFieldDesc& Field, const char* Record, int Columns, int 
 {
     if (DbRecord::IsNull(Record, Column)) return "NULL";
     const std::string_view V = DbRecord::Value(Record, Columns, Column);
-    if (Field.DataType == TFieldType::ftBlob || Field.DataType == TFieldType::ftVarBytes)
+    if (TParamValue::KindFor(Field.DataType) == TParamValue::TKind::Bytes)
         return "(" + std::to_string(V.size()) + " bytes)";
     std::string Text;
     size_t Characters = 0;

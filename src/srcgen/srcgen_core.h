@@ -7,6 +7,10 @@
 #include <vector>
 
 using TSMakeGrid = std::vector<std::vector<std::string>>;   // [row][column], 100 x 100
+// The cells of a row the generator reads. They stand where the table
+// information screen's column grid has them, which "Object作成" copies in
+// cell by cell.
+enum TSMakeColumn : int { smName = 1, smClass = 2, smComment = 7, smDigits = 8, smDecimals = 9 };
 struct TSMakeMeasure {
     virtual ~TSMakeMeasure() = default;
     virtual int TextWidth(const std::string& Text) const = 0;   // pixels of Text in the chosen font

@@ -1,8 +1,9 @@
 // Generation of object declarations and source lines from the column grid.
 //
-// Columns of a row: 1 column name, 2 field class name, 7 comment, 8 digits,
-// 9 decimals. T, the object's text, is column 1 or column 7; a row whose T is
-// empty produces nothing and uses up neither a number nor a position.
+// Cells of a row (TSMakeColumn): the column name, the field class name, the
+// comment, digits and decimals. T, the object's text, is the name or the
+// comment; a row whose T is empty produces nothing and uses up neither a
+// number nor a position.
 //
 // Choices of this generator:
 // - "DBText" declares a TDBText bound to the row's column (DataField is the
@@ -171,11 +172,11 @@ void WriteDBText(TWriter& W, const std::string& Name, const TPlace& Place, const
     W.Line("");
 }
 
-// Column 8, then "." and column 9 unless column 9 is "0".
+// The digits, then "." and the decimals unless they are "0".
 std::string SizeText(const TSMakeGrid& Grid, int Row)
 {
-    const std::string& Decimals = Cell(Grid, Row, 9);
-    return Decimals == "0" ? Cell(Grid, Row, 8) : Cell(Grid, Row, 8) + "." + Decimals;
+    const std::string& Decimals = Cell(Grid, Row, smDecimals);
+    return Decimals == "0" ? Cell(Grid, Row, smDigits) : Cell(Grid, Row, smDigits) + "." + Decimals;
 }
 
 // The name of the type constant, as program source spells it.
@@ -191,7 +192,7 @@ const char* TypeConstantName(const std::string& FieldClass)
 std::string SMake_Generate(const TSMakeGrid& Grid, const TSMakeOptions& Options, const TSMakeMeasure& Measure,
                            int First, int Last)
 {
-    const int TextCol = Options.FromComment ? 7 : 1;
+    const int TextCol = Options.FromComment ? smComment : smName;
     const TKind Chosen = KindOf(Options.Kind);
     const int LastRow = std::min<int>(LastDataRow, static_cast<int>(Grid.size()) - 1);
     First = std::max(First, 1);
@@ -217,8 +218,8 @@ std::string SMake_Generate(const TSMakeGrid& Grid, const TSMakeOptions& Options,
         if (T.empty()) continue;
         ++Count;
         ++Num;
-        const std::string& FieldClass = Cell(Grid, R, 2);
-        const std::string Name = Options.NameFromColumn ? Cs_Capitalize(Cell(Grid, R, 1)) : std::to_string(Num);
+        const std::string& FieldClass = Cell(Grid, R, smClass);
+        const std::string Name = Options.NameFromColumn ? Cs_Capitalize(Cell(Grid, R, smName)) : std::to_string(Num);
         TKind Kind = Chosen;
         if (Kind == TKind::Auto) Kind = FieldClass == "TFloatField" ? TKind::NumEdit : TKind::Edit;
 
@@ -263,19 +264,19 @@ std::string SMake_Generate(const TSMakeGrid& Grid, const TSMakeOptions& Options,
             Place.Height = Measure.TextHeight(T);
             Place.Top = (Place.Height + Hosei) * Count;
             Wrap(Place);
-            WriteDBText(W, Name, Place, Cell(Grid, R, 1));
+            WriteDBText(W, Name, Place, Cell(Grid, R, smName));
             break;
         case TKind::Source:
             W.Line("( FNm:" + Cs_QuoteSingle("Edit" + Name) + ";         ActP:-1; Act:0; ), // "
-                   + std::to_string(R - 1) + " : " + Cell(Grid, R, 7));
+                   + std::to_string(R - 1) + " : " + Cell(Grid, R, smComment));
             break;
         case TKind::SourceId:
             W.Line("   ( FNm:" + Cs_QuoteSingle("Edit" + Name) + ";         ActP:-1; Act:0; FFNm:" + Cs_QuoteSingle(T)
-                   + "; MLNG:" + SizeText(Grid, R) + "  ), // " + std::to_string(R - 1) + " : " + Cell(Grid, R, 7));
+                   + "; MLNG:" + SizeText(Grid, R) + "  ), // " + std::to_string(R - 1) + " : " + Cell(Grid, R, smComment));
             break;
         case TKind::Append:
             W.Line("   ( " + PadRight(Cs_QuoteSingle(T), 10) + ", " + PadRight(TypeConstantName(FieldClass), 10) + " ), // "
-                   + PadRight(std::to_string(R - 1), 3) + " " + Cell(Grid, R, 7));
+                   + PadRight(std::to_string(R - 1), 3) + " " + Cell(Grid, R, smComment));
             break;
         case TKind::Auto:
         case TKind::None:

@@ -1,5 +1,5 @@
-// The column grid's contents: headers, one row per field, digits and
-// decimals, and the dictionary queries of the comments.
+// The column grid's contents: headers, one row per column record, digits and
+// decimals, and the names and comments read back out of it.
 #include "tableinfo/grid_cells.h"
 
 #include "common/cs_com6b.h"
@@ -35,38 +35,9 @@ const std::vector<int>& ColumnGridWidths()
 
 void GetDigits(TFieldType Type, int Size, int DisplayWidth, int& Digits, int& Decimals)
 {
-    switch (Type) {
-    case TFieldType::ftString:
-    case TFieldType::ftFixedChar:
-        Digits = Size;
-        Decimals = 0;
-        return;
-    case TFieldType::ftSmallint:
-    case TFieldType::ftInteger:
-    case TFieldType::ftWord:
-    case TFieldType::ftFloat:
-    case TFieldType::ftCurrency:
-    case TFieldType::ftBCD:
-    case TFieldType::ftAutoInc:
-    case TFieldType::ftFMTBcd:
-        Digits = DisplayWidth - 1;
-        Decimals = Size;
-        return;
-    case TFieldType::ftDate:
-    case TFieldType::ftDateTime:
-    case TFieldType::ftTimeStamp:
-        Digits = 1;
-        Decimals = 0;
-        return;
-    case TFieldType::ftMemo:
-        Digits = DisplayWidth;
-        Decimals = 0;
-        return;
-    default:
-        Digits = 0;
-        Decimals = 0;
-        return;
-    }
+    const TColumnDigits Result = Db_ColumnDigits(Type, Size, DisplayWidth);
+    Digits = Result.Digits;
+    Decimals = Result.Decimals;
 }
 
 namespace {
@@ -77,38 +48,61 @@ const std::string& AlignmentText(TAlignment Alignment)
     static const std::string Right = Cs_Utf8ToSjis("右寄せ");
     static const std::string Centre = Cs_Utf8ToSjis("中央寄せ");
     switch (Alignment) {
+    case TAlignment::taLeftJustify: return Left;
     case TAlignment::taRightJustify: return Right;
     case TAlignment::taCenter: return Centre;
-    default: return Left;
     }
+    return Left;
 }
 
 } // namespace
 
-std::vector<std::string> FieldGridRow(int Position, const TField& Field)
+std::vector<std::string> ColumnGridRow(const TColumn_Inf& Column)
 {
     char No[16];
-    std::snprintf(No, sizeof No, "%2d", Position);
-    int Digits = 0, Decimals = 0;
-    GetDigits(Field.DataType(), Field.Size(), Field.DisplayWidth(), Digits, Decimals);
+    std::snprintf(No, sizeof No, "%2d", Column.Position);
     return {
         No,
-        Field.FieldName(),
-        Field.ClassName(),
-        std::to_string(Field.DataSize()),
-        AlignmentText(Field.Alignment()),
-        Field.IsIndexField() ? "Index" : "",
-        std::to_string(Field.DisplayWidth()),
-        std::string(),
-        std::to_string(Digits),
-        std::to_string(Decimals),
+        Column.Name,
+        Column.ClassName,
+        std::to_string(Column.DataSize),
+        AlignmentText(Column.Alignment),
+        Column.IndexField ? "Index" : "",
+        std::to_string(Column.DisplayWidth),
+        Column.Comment,
+        std::to_string(Column.Digits),
+        std::to_string(Column.Decimals),
     };
 }
 
-std::string TableCommentSql(const std::string& TableName)
+TGridRows ColumnGridRows(const std::vector<TColumn_Inf>& Columns)
 {
-    return "SELECT COMMENTS  FROM USER_TAB_COMMENTS WHERE TABLE_NAME = " + Cs_OraSqlAddSepa("CH", TableName);
+    TGridRows Rows;
+    Rows.reserve(Columns.size() + 1);
+    Rows.push_back(ColumnGridHeaders());
+    for (const TColumn_Inf& Column : Columns) Rows.push_back(ColumnGridRow(Column));
+    return Rows;
 }
+
+std::vector<TColumn_Inf> GridNamesAndComments(const TGridRows& Grid)
+{
+    std::vector<TColumn_Inf> Columns;
+    Columns.reserve(Grid.empty() ? 0 : Grid.size() - 1);
+    for (size_t Row = 1; Row < Grid.size(); ++Row) {
+        TColumn_Inf& Column = Columns.emplace_back();
+        Column.Position = static_cast<int>(Row);
+        Column.Name = GridCell(Grid, Row, gcName);
+        Column.Comment = GridCell(Grid, Row, gcComment);
+    }
+    return Columns;
+}
+
+std::vector<std::string> FieldGridRow(int Position, const TField& Field)
+{
+    return ColumnGridRow(Db_ColumnOfField(Field, Position));
+}
+
+std::string TableCommentSql(const std::string& TableName) { return Db_TableCommentSql(TableName); }
 
 std::string ColumnCommentSql(const std::string& TableName, const std::string& ColumnName)
 {

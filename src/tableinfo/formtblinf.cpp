@@ -17,6 +17,7 @@
 #include "db/db_error.h"
 #include "db/dminput.h"
 #include "db/tools/cs_query.h"
+#include "db/tools/table_columns.h"
 #include "tableinfo/indexinfo.h"
 
 #include <QApplication>
@@ -380,53 +381,38 @@ void TFormTblInf::LoadTableInfo()
 {
     const std::string Table = TableName();
     LoadColumns(Table);
-    // A table that could not be opened has been reported; its indexes are not read.
-    if (FTableOpened) LoadIndexInfo(Table);
+    // A table that could not be opened has been reported; its indexes are not
+    // read. Those of a table that opened came with its columns.
+    if (FTableOpened) SetIndexLines(BuildIndexInfo(FIndexes).Lines);
 }
 
 bool TFormTblInf::LoadColumns(const std::string& Table)
 {
     ListBoxIndexInfo->clear();
     FTableOpened = false;
-    TSQLDataSet& DataSet = DataSet2();
-    TGridRows Rows;
+    TTableColumns Read;
+    TTableColumnsRead Result = TTableColumnsRead::Read;
     try {
-        DataSet.Close();
-        DataSet.CommandText = "SELECT * FROM " + Table;
-        DataSet.Params.clear();
-        DataSet.Open();
-        const int Count = DataSet.FieldCount();
-        Rows.reserve(static_cast<size_t>(Count) + 1);
-        Rows.push_back(ColumnGridHeaders());
-        for (int I = 0; I < Count; ++I) Rows.push_back(FieldGridRow(I + 1, DataSet.Fields(I)));
+        Result = Db_ReadTableColumns(DataSet2(), Query1(), Table, Read);
     } catch (const EDatabaseError& Error) {
         // The grid keeps what it showed; the database says why.
-        DataSet.Close();
         Cs_MessageBox(TMsgKind::Error, Cs_Utf8ToSjis(Error.what()), mbOK);
         return false;
     }
     FTableOpened = true;
-    DataSet.Close();
-    TSQLQuery& Query = Query1();
-    Query.Close();
-    SetGridRows(Rows);
-
-    if (!Cs_QueryOpenDbEx(Query, TableCommentSql(Table))) {
+    FIndexes = std::move(Read.Indexes);
+    SetGridRows(ColumnGridRows(Read.Columns));
+    switch (Result) {
+    case TTableColumnsRead::Read: break;
+    case TTableColumnsRead::TableCommentFailed:
         Cs_MessageBox(TMsgKind::Information, Sjis("表名抽出で原因不明のエラー発生"));
         return false;
+    case TTableColumnsRead::ColumnCommentsFailed:
+        Edit_TableComment->setText(Cs_SjisToQ(Read.Comment));
+        Cs_MessageBox(TMsgKind::Information, Sjis("列名抽出で原因不明のエラー発生"));
+        return false;
     }
-    Edit_TableComment->setText(Cs_SjisToQ(Query.FieldByName("COMMENTS").AsString()));
-    Query.Close();
-
-    for (int Row = 1; Row < ComboGrid1->RowCount(); ++Row) {
-        const std::string& Column = Rows[static_cast<size_t>(Row)][gcName];
-        if (!Cs_QueryOpenDbEx(Query, ColumnCommentSql(Table, Column))) {
-            Cs_MessageBox(TMsgKind::Information, Sjis("列名抽出で原因不明のエラー発生"));
-            return false;
-        }
-        ComboGrid1->SetCells(gcComment, Row, Cs_SjisToQ(Query.FieldByName("COMMENTS").AsString()));
-        Query.Close();
-    }
+    Edit_TableComment->setText(Cs_SjisToQ(Read.Comment));
     return true;
 }
 

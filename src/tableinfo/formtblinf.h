@@ -8,6 +8,7 @@
 // LoadIndexInfo, also while the screen is hidden, for a table's key fields.
 #pragma once
 
+#include "db/db_indexdef.h"
 #include "tableinfo/tableinfo_core.h"
 
 #include <QDialog>
@@ -129,6 +130,7 @@ private:
     std::unique_ptr<TSQLDataSet> SQLDataSet2;
     std::unique_ptr<TSQLQuery> SQLQuery1;
     bool FTableOpened = false;   // the last LoadColumns could open its table
+    std::vector<TIndexDef> FIndexes;   // ... and these are its indexes
 };
 
 extern TFormTblInf* FormTblInf;

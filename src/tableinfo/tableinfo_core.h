@@ -5,7 +5,7 @@
 // statement). Texts are Shift-JIS.
 #pragma once
 
-#include "db/db_dataset.h"
+#include "db/db_columns.h"
 #include "db/db_fieldtypes.h"
 
 #include <cstdint>
@@ -29,12 +29,35 @@ const std::vector<int>& ColumnGridWidths();
 
 // Digits and decimals of a field by its data type; Size as TFieldDesc::Size
 // holds it (declared length for text, scale for the BCD kinds, else 0).
+// The rule is the column record's (Db_ColumnDigits).
 void GetDigits(TFieldType Type, int Size, int DisplayWidth, int& Digits, int& Decimals);
 
-// The grid row of one field (Position counted from 1); the comment is empty.
+// ---- The grid and the column record ----------------------------------------
+//
+// The grid is filled from the records a table's reading gives
+// (db/tools/table_columns.h); the outputs below work on the grid's texts as
+// the user sees and edits them.
+
+// The ten cells of a column: No ("%2d" of Position), name, class name, data
+// size, alignment word, "Index" or empty, display width, comment, digits,
+// decimals.
+std::vector<std::string> ColumnGridRow(const TColumn_Inf& Column);
+
+// The whole grid of a table's columns: the header row, then a row each.
+TGridRows ColumnGridRows(const std::vector<TColumn_Inf>& Columns);
+
+// The names and comments of the grid's data rows as they stand (the user's
+// edits included), as records holding Position (the row), Name and Comment;
+// the other cells are the user's texts and are not read back.
+std::vector<TColumn_Inf> GridNamesAndComments(const TGridRows& Grid);
+
+// The grid row of one field of an open data set (Position counted from 1):
+// ColumnGridRow of its record, the comment empty.
 std::vector<std::string> FieldGridRow(int Position, const TField& Field);
 
-// The dictionary queries of the table comment and of one column comment.
+// The dictionary queries of the table comment, and of one column's comment
+// (the screen reads all of a table's column comments at once with
+// Db_ColumnCommentsSql).
 std::string TableCommentSql(const std::string& TableName);
 std::string ColumnCommentSql(const std::string& TableName, const std::string& ColumnName);
 

@@ -15,6 +15,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <initializer_list>
+#include <utility>
 #include <stdexcept>
 
 namespace {
@@ -22,6 +24,28 @@ namespace {
 std::string Sjis(const char* Utf8) { return Cs_Utf8ToSjis(Utf8); }
 
 using TRows = std::vector<std::vector<std::string>>;
+
+// A field of the open result as the quick information reads it.
+TColumn_Inf ResultField(const std::string& Title, const std::string& ClassName, int Width)
+{
+    TColumn_Inf Field;
+    Field.Name = Title;
+    Field.ClassName = ClassName;
+    Field.DisplayWidth = Width;
+    return Field;
+}
+
+// Rows of the table information screen's grid: names and comments.
+std::vector<TColumn_Inf> InfoRows(std::initializer_list<std::pair<std::string, std::string>> NamesAndComments)
+{
+    std::vector<TColumn_Inf> Rows;
+    for (const auto& [Name, Comment] : NamesAndComments) {
+        TColumn_Inf& Row = Rows.emplace_back();
+        Row.Name = Name;
+        Row.Comment = Comment;
+    }
+    return Rows;
+}
 
 // Rows held in memory with a cursor, as the result's rows are walked.
 class TVectorRows : public TExportRowSource {
@@ -127,9 +151,9 @@ TEST(AttributeGrid, QuickInfoSizesTheGridAndKeepsTheUsersRows)
     EXPECT_EQ(Grid[0][arComment], Sjis("コメント"));
     EXPECT_EQ(Grid[0][arWidth], Sjis("列幅"));
 
-    std::vector<TQuickField> Fields;
-    for (int I = 1; I <= 12; ++I) Fields.push_back({"COL" + std::to_string(I), I == 5 ? "TFMTBCDField" : "TStringField", I});
-    const std::vector<TNameComment> Info{{"COL2", Sjis("二番")}, {"COL5", Sjis("五番")}, {"", "stop"}, {"COL7", "after the gap"}};
+    std::vector<TColumn_Inf> Fields;
+    for (int I = 1; I <= 12; ++I) Fields.push_back(ResultField("COL" + std::to_string(I), I == 5 ? "TFMTBCDField" : "TStringField", I));
+    const std::vector<TColumn_Inf> Info = InfoRows({{"COL2", Sjis("二番")}, {"COL5", Sjis("五番")}, {"", "stop"}, {"COL7", "after the gap"}});
     FillQuickInfo(Grid, Fields, Info);
     ASSERT_EQ(Grid.size(), 13u);
     EXPECT_EQ(Grid[5][arName], "COL5");
@@ -152,17 +176,32 @@ TEST(AttributeGrid, QuickInfoSizesTheGridAndKeepsTheUsersRows)
     EXPECT_EQ(Grid[4][arComment], "own comment");
 
     // A narrower result shrinks the grid.
-    FillQuickInfo(Grid, {{"X", "TIntegerField", 3}}, {});
+    FillQuickInfo(Grid, {ResultField("X", "TIntegerField", 3)}, {});
     ASSERT_EQ(Grid.size(), 2u);
     EXPECT_EQ(Grid[1][arName], "X");
+}
+
+TEST(AttributeGrid, QuickInfoShowsAndMatchesTheTitleOfARenamedField)
+{
+    TAttrGrid Grid = NewAttrGrid(5);
+    TColumn_Inf Renamed = ResultField("CD", "TStringField", 10);
+    Renamed.Label = Sjis("得意先");
+    FillQuickInfo(Grid, {Renamed, ResultField("NM", "TStringField", 40)},
+                  InfoRows({{"CD", "by name"}, {Sjis("得意先"), "by title"}, {"NM", Sjis("名称")}}));
+    ASSERT_EQ(Grid.size(), 3u);
+    EXPECT_EQ(Grid[1][arName], Sjis("得意先"));
+    EXPECT_EQ(Grid[1][arComment], "by title");
+    EXPECT_EQ(Grid[2][arName], "NM");
+    EXPECT_EQ(Grid[2][arComment], Sjis("名称"));
+    EXPECT_EQ(Grid[2][arWidth], "40");
 }
 
 TEST(AttributeGrid, TableInfoCopyKeepsTheColumnCount)
 {
     TAttrGrid Grid = NewAttrGrid(5);
     Grid[4][arType] = "old";
-    std::vector<TNameComment> Info;
-    for (int I = 1; I <= 30; ++I) Info.push_back({"C" + std::to_string(I), "comment " + std::to_string(I)});
+    std::vector<TColumn_Inf> Info;
+    for (int I = 1; I <= 30; ++I) Info.push_back(InfoRows({{"C" + std::to_string(I), "comment " + std::to_string(I)}})[0]);
     CopyTableInfo(Grid, Info);
     ASSERT_EQ(Grid.size(), 5u);
     for (size_t C = 1; C <= 4; ++C) {
@@ -173,7 +212,7 @@ TEST(AttributeGrid, TableInfoCopyKeepsTheColumnCount)
     EXPECT_EQ(Grid[0][arType], Sjis("型"));
 
     // Two named rows in a wider grid: the rest stays empty.
-    CopyTableInfo(Grid, {{"A", "a"}, {"B", "b"}, {"", "x"}, {"D", "d"}});
+    CopyTableInfo(Grid, InfoRows({{"A", "a"}, {"B", "b"}, {"", "x"}, {"D", "d"}}));
     EXPECT_EQ(Grid[2][arName], "B");
     EXPECT_EQ(Grid[3][arName], "");
     EXPECT_EQ(Grid[4][arName], "");
@@ -192,7 +231,7 @@ TEST(AttributeGrid, RenameOnlyWhereTheNameStandsAtTheSamePosition)
 {
     // Filled from another table: only EMPNO stands at its own position.
     TAttrGrid Grid = NewAttrGrid(4);
-    CopyTableInfo(Grid, {{"EMPNO", Sjis("社員番号")}, {"DEPTNO", Sjis("部門")}, {"ENAME", ""}});
+    CopyTableInfo(Grid, InfoRows({{"EMPNO", Sjis("社員番号")}, {"DEPTNO", Sjis("部門")}, {"ENAME", ""}}));
     const std::vector<std::string> Titles{"EMPNO", "ENAME", "DEPTNO", "JOB"};
     const auto Labels = RenamedLabels(Grid, Titles);
     ASSERT_EQ(Labels.size(), 4u);
@@ -210,7 +249,7 @@ TEST(AttributeGrid, RenameOnlyWhereTheNameStandsAtTheSamePosition)
 TEST(AttributeGrid, CommentsForTheExportAndDataCopy)
 {
     TAttrGrid Grid = NewAttrGrid(5);
-    CopyTableInfo(Grid, {{"B", "first B"}, {"A", ""}, {"B", "second B"}});
+    CopyTableInfo(Grid, InfoRows({{"B", "first B"}, {"A", ""}, {"B", "second B"}}));
     const auto Comments = TitleComments(Grid, {"A", "B", "C", "b"});
     EXPECT_EQ(Comments[0], std::optional<std::string>(""));
     EXPECT_EQ(Comments[1], std::optional<std::string>("first B"));

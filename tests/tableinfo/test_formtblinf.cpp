@@ -2,6 +2,7 @@
 // database: the grid and index list, comments written and read back, the
 // CREATE TABLE script, parameter files, the clipboard texts and the hooks.
 #include "db_test_support.h"
+#include "db_watch_driver.h"
 
 #include "common/cs_clock.h"
 #include "common/cs_date.h"
@@ -169,6 +170,49 @@ TEST_F(TFormTblInfTest, IndexListsAndKeysOfTheDemoTables)
         EXPECT_EQ(IndexList(), C.Lines);
     }
     EXPECT_TRUE(Ui.Messages.empty());
+}
+
+TEST_F(TFormTblInfTest, ATableIsReadWithOneQueryPerDictionaryView)
+{
+    TWatchedDriver Watched;
+    ASSERT_TRUE(Module->DbExConnect(TWatchedDriver::Alias(DbPath), "scott", "tiger"));
+    Watched.Log.Statements.clear();
+    ShowFor("TOKUISAKI");
+    EXPECT_TRUE(Ui.Messages.empty()) << Messages().front();
+    ASSERT_EQ(Form->ComboGrid1->RowCount(), 10);
+    EXPECT_EQ(Cell(gcComment, 9), Q("備考"));
+    EXPECT_EQ(IndexList(), (QStringList{Q("Indexファイル数 = 1"), Q("Index1情報:TOKUISAKI_CD")}));
+    // Nine columns: still the table, its comment and its columns' comments,
+    // and the indexes read once.
+    EXPECT_EQ(Watched.Log.Statements,
+              (std::vector<std::string>{"SELECT * FROM TOKUISAKI",
+                                        "SELECT COMMENTS  FROM USER_TAB_COMMENTS WHERE TABLE_NAME = 'TOKUISAKI'",
+                                        "SELECT COLUMN_NAME,COMMENTS  FROM USER_COL_COMMENTS WHERE ( TABLE_NAME = 'TOKUISAKI' )"}));
+    EXPECT_EQ(Watched.Log.IndexLookups, 1);
+}
+
+TEST_F(TFormTblInfTest, ARefusedCommentQueryIsReportedAndTheColumnsShow)
+{
+    TWatchedDriver Watched;
+    ASSERT_TRUE(Module->DbExConnect(TWatchedDriver::Alias(DbPath), "scott", "tiger"));
+    const std::string Refused = OpenPrefix + DbOraText::TableNotFound;
+
+    Watched.Log.Refuse = "USER_COL_COMMENTS";
+    ShowFor("SHOHIN");
+    EXPECT_EQ(Messages(), (std::vector<std::string>{Refused, "列名抽出で原因不明のエラー発生"}));
+    EXPECT_EQ(Form->Edit_TableComment->text(), Q("商品マスタ"));
+    EXPECT_EQ(Cell(gcName, 1), Q("SHOHIN_CD"));
+    EXPECT_EQ(Column(gcComment).join(QString()), QString());
+    EXPECT_EQ(IndexList().size(), 4);
+
+    Ui.Messages.clear();
+    Watched.Log.Refuse = "USER_TAB_COMMENTS";
+    Form->Edit_TableComment->setText(Q("前のまま"));
+    EXPECT_FALSE(Form->LoadColumns("TOKUISAKI"));
+    EXPECT_EQ(Messages(), (std::vector<std::string>{Refused, "表名抽出で原因不明のエラー発生"}));
+    EXPECT_EQ(Form->Edit_TableComment->text(), Q("前のまま"));
+    EXPECT_EQ(Cell(gcName, 1), Q("TOKUISAKI_CD"));
+    EXPECT_EQ(Column(gcComment).join(QString()), QString());
 }
 
 TEST_F(TFormTblInfTest, LoadIndexInfoWorksWhileHiddenAndQuietly)

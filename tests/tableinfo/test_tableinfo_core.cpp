@@ -75,6 +75,77 @@ TEST(GetDigits, FromTheLayersTypeTable)
     }
 }
 
+TEST(ColumnGrid, RowsOfTheColumnRecords)
+{
+    TColumn_Inf Code;
+    Code.Position = 1;
+    Code.Name = "CODE";
+    Code.ClassName = "TStringField";
+    Code.DataSize = 11;
+    Code.IndexField = true;
+    Code.DisplayWidth = 10;
+    Code.Comment = Sjis("得意先コード");
+    Code.Digits = 10;
+    TColumn_Inf Amount;
+    Amount.Position = 12;
+    Amount.Name = "KINGAKU";
+    Amount.ClassName = "TFMTBCDField";
+    Amount.DataSize = 34;
+    Amount.Alignment = TAlignment::taRightJustify;
+    Amount.DisplayWidth = 11;
+    Amount.Digits = 10;
+    Amount.Decimals = 2;
+    TColumn_Inf Centred = Code;
+    Centred.Alignment = TAlignment::taCenter;
+
+    const TGridRows Grid = ColumnGridRows({Code, Amount});
+    ASSERT_EQ(Grid.size(), 3u);
+    EXPECT_EQ(Grid[0], ColumnGridHeaders());
+    EXPECT_EQ(Grid[1], Row({" 1", "CODE", "TStringField", "11", "左寄せ", "Index", "10", "得意先コード", "10", "0"}));
+    EXPECT_EQ(Grid[2], Row({"12", "KINGAKU", "TFMTBCDField", "34", "右寄せ", "", "11", "", "10", "2"}));
+    EXPECT_EQ(ColumnGridRow(Centred)[gcAlign], Sjis("中央寄せ"));
+    EXPECT_EQ(ColumnGridRows({}), TGridRows{ColumnGridHeaders()});
+}
+
+TEST(ColumnGrid, NamesAndCommentsAsTheyStand)
+{
+    // Short rows count as empty cells; the other cells are not read back.
+    TGridRows Grid = WithHeaders({Row({" 1", "CODE", "abc", "x", "", "", "", "typed"}), {" 2", "NAME"}, Row({})});
+    const std::vector<TColumn_Inf> Columns = GridNamesAndComments(Grid);
+    ASSERT_EQ(Columns.size(), 3u);
+    EXPECT_EQ(Columns[0].Position, 1);
+    EXPECT_EQ(Columns[0].Name, "CODE");
+    EXPECT_EQ(Columns[0].Comment, "typed");
+    EXPECT_EQ(Columns[0].ClassName, "");
+    EXPECT_EQ(Columns[1].Name, "NAME");
+    EXPECT_EQ(Columns[1].Comment, "");
+    EXPECT_EQ(Columns[2].Position, 3);
+    EXPECT_EQ(Columns[2].Name, "");
+    EXPECT_TRUE(GridNamesAndComments({}).empty());
+}
+
+// The grid row of an open field is the row of its record; the comment
+// queries quote the names as literals.
+class FieldGridRowTest : public TDbTest {};
+
+TEST_F(FieldGridRowTest, TheRowOfTheFieldsRecordAndTheCommentQueries)
+{
+    ASSERT_TRUE(Connect());
+    Exec("CREATE TABLE T1 (CODE VARCHAR2(8) NOT NULL PRIMARY KEY, KINGAKU NUMBER(9,2), HI DATE)");
+    TSQLDataSet DataSet(&Module->SQLConnection1);
+    DataSet.CommandText = "SELECT * FROM T1";
+    DataSet.Open();
+    ASSERT_EQ(DataSet.FieldCount(), 3);
+    EXPECT_EQ(FieldGridRow(1, DataSet.Fields(0)), Row({" 1", "CODE", "TStringField", "9", "左寄せ", "Index", "8", "", "8", "0"}));
+    EXPECT_EQ(FieldGridRow(2, DataSet.Fields(1)), Row({" 2", "KINGAKU", "TFMTBCDField", "34", "右寄せ", "", "10", "", "9", "2"}));
+    for (int I = 0; I < 3; ++I) EXPECT_EQ(FieldGridRow(I + 1, DataSet.Fields(I)), ColumnGridRow(Db_ColumnOfField(DataSet.Fields(I), I + 1)));
+
+    EXPECT_EQ(TableCommentSql("O'K"), "SELECT COMMENTS  FROM USER_TAB_COMMENTS WHERE TABLE_NAME = 'O''K'");
+    EXPECT_EQ(ColumnCommentSql("T1", "A'B"),
+              "SELECT COMMENTS  FROM USER_COL_COMMENTS WHERE ( TABLE_NAME = 'T1' ) AND ( COLUMN_NAME = 'A''B' )");
+    EXPECT_EQ(Db_ColumnCommentsSql("O'K"), "SELECT COLUMN_NAME,COMMENTS  FROM USER_COL_COMMENTS WHERE ( TABLE_NAME = 'O''K' )");
+}
+
 TEST(ParseColumnLine, NameBeforeTheRemarkAndCommentWithoutBlanks)
 {
     const struct {

@@ -18,6 +18,11 @@ namespace {
 
 QString Q(const char* Utf8) { return QString::fromUtf8(Utf8); }
 
+// "Object作成" copies the column grid cell by cell: the source generator
+// reads its cells where the column grid has them.
+static_assert(int(smName) == int(gcName) && int(smClass) == int(gcClass) && int(smComment) == int(gcComment)
+              && int(smDigits) == int(gcDigits) && int(smDecimals) == int(gcDecimals));
+
 class TTableInfoWiringTest : public TScreensTest {
 protected:
     void SetUp() override

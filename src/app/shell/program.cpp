@@ -67,16 +67,7 @@ void WireMainWindow()
     // refills its index list, hidden or not.
     Links.KeyFields = [](const std::string& TableName) { return FormTblInf->LoadIndexInfo(TableName); };
     // Names and comments of its column grid, as it was last loaded.
-    Links.TableInfoColumns = [] {
-        const TGridRows Grid = FormTblInf->GridRows();
-        std::vector<TNameComment> Rows;
-        for (size_t Row = 1; Row < Grid.size(); ++Row) {
-            const std::vector<std::string>& Cells = Grid[Row];
-            const auto Cell = [&Cells](size_t Col) { return Col < Cells.size() ? Cells[Col] : std::string(); };
-            Rows.push_back({Cell(gcName), Cell(gcComment)});
-        }
-        return Rows;
-    };
+    Links.TableInfoColumns = [] { return GridNamesAndComments(FormTblInf->GridRows()); };
 
     Links.ShowTableInfo = [] { Cs_Ui().ShowModal(FormTblInf); };
     Links.ShowAbout = [] { Cs_Ui().ShowModal(FMAbout); };

@@ -412,7 +412,10 @@ void TOracleCursor::DescribeAndDefine()
             C.LobType = C.Info.DataType == col::BFILE ? DTYPE_FILE : DTYPE_LOB;
             C.ElementSize = sizeof(OCILobLocator*);
             break;
-        default:
+        case TOracleType::Varchar2:
+        case TOracleType::Char:
+        case TOracleType::Rowid:
+        case TOracleType::Unknown:
             if (C.Info.DataType == col::BOOLEAN) {
                 C.Read = TRead::Boolean;
                 C.External = sqlt::BOL;
