@@ -155,7 +155,7 @@ TEST_F(TTextPathsTest, SqlRunFromTheEditor)
             }
             return Form->result();
         };
-        Main->SpeedButtonExec->click();
+        MainControl<QToolButton>("SpeedButtonExec")->click();
         EXPECT_EQ(OnFile("SELECT BODY FROM NOTES WHERE ID = " + std::to_string(I)), Texts[I].Free) << Texts[I].Name;
     }
     Ui.OnShowModal = nullptr;
@@ -167,14 +167,14 @@ TEST_F(TTextPathsTest, ATypedTableNameAndAGridEdit)
     ASSERT_NO_FATAL_FAILURE(LogIn());
     for (const TText& T : Texts) {
         Exec("INSERT INTO \"" + T.Word + "\" (ID, V) VALUES (1, 'old')");
-        Main->CheckBoxQuery->setChecked(false);
-        Main->MCCBoxExTblNames->SetText(Q(T.Word));
-        Main->ButtonOpen->click();
+        MainControl<QCheckBox>("CheckBoxQuery")->setChecked(false);
+        MainControl<TMCCBoxEx>("MCCBoxExTblNames")->SetText(Q(T.Word));
+        MainControl<QPushButton>("ButtonOpen")->click();
         ASSERT_TRUE(Main->ClientDataSetActive()) << T.Name << ": " << LastMessage();
-        TClientDataSetModel* Model = Main->DBGrid1->DataModel();
+        TClientDataSetModel* Model = MainControl<TDBGrid>("DBGrid1")->DataModel();
         ASSERT_EQ(Model->rowCount(), 1) << T.Name;
         ASSERT_TRUE(Model->setData(Model->index(0, 1), Q(T.Free))) << T.Name;
-        Main->DBNavigator1->Button(TDBNavigator::nbPost)->click();
+        MainControl<TDBNavigator>("DBNavigator1")->Button(TDBNavigator::nbPost)->click();
         EXPECT_EQ(OnFile("SELECT V FROM \"" + T.Word + "\" WHERE ID = 1"), T.Free) << T.Name << ": " << LastMessage();
         EXPECT_EQ(Model->index(0, 1).data().toString(), Q(T.Free)) << T.Name;
     }
@@ -188,8 +188,8 @@ TEST_F(TTextPathsTest, CommentsAreWrittenAndReadBack)
          " F VARCHAR2(100), G VARCHAR2(100), H VARCHAR2(100), I VARCHAR2(100))");
     const char* const Columns[] = {"A", "B", "C", "D", "E", "F", "G", "H", "I"};
     static_assert(std::size(Columns) == std::size(Texts));
-    Main->MCCBoxExTblNames->SetText(QStringLiteral("MEMO"));
-    Main->Button10->click();
+    MainControl<TMCCBoxEx>("MCCBoxExTblNames")->SetText(QStringLiteral("MEMO"));
+    MainControl<QPushButton>("Button10")->click();
     TComboGrid* Grid = FormTblInf->ComboGrid1;
     ASSERT_EQ(Grid->RowCount(), 10);
     for (int Row = 1; Row <= 9; ++Row) Grid->SetCells(gcComment, Row, Q(Texts[Row - 1].Free));
@@ -218,9 +218,9 @@ TEST_F(TTextPathsTest, AScriptInAFolderNamedWithSuchCharacters)
     Exec("CREATE TABLE MEMO (A VARCHAR2(100), B VARCHAR2(100), C VARCHAR2(100), D VARCHAR2(100), E VARCHAR2(100),"
          " F VARCHAR2(100), G VARCHAR2(100), H VARCHAR2(100), I VARCHAR2(100))");
     ASSERT_TRUE(FormAlias->FillTableList());
-    Main->MCCBoxExTblNames->SetItems(FormAlias->MCCBoxExTblNames->Items());
-    Main->MCCBoxExTblNames->SetText(QStringLiteral("MEMO"));
-    Main->Button10->click();
+    MainControl<TMCCBoxEx>("MCCBoxExTblNames")->SetItems(FormAlias->MCCBoxExTblNames->Items());
+    MainControl<TMCCBoxEx>("MCCBoxExTblNames")->SetText(QStringLiteral("MEMO"));
+    MainControl<QPushButton>("Button10")->click();
 
     // A UTF-8 script, as other editors on Linux write them, in such a folder.
     const std::string Scripts = Folder + "/スクリプト〜𠮷";
