@@ -17,6 +17,7 @@
 #include "db/sqlite/sqlite_login.h"
 #include "db/sqlite/sqlite_driver.h"
 #include "fuzz_support.h"
+#include "sqlite_snapshot.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -89,34 +90,7 @@ void CopyFile(const std::string& From, const std::string& To)
 }
 
 // Everything the file holds.
-std::string Snapshot(const std::string& Path)
-{
-    sqlite3* Db = nullptr;
-    sqlite3_open_v2(Path.c_str(), &Db, SQLITE_OPEN_READONLY, nullptr);
-    std::string Out;
-    std::vector<std::string> Tables;
-    auto Dump = [&](const std::string& Sql) {
-        sqlite3_stmt* S = nullptr;
-        sqlite3_prepare_v2(Db, Sql.c_str(), -1, &S, nullptr);
-        while (sqlite3_step(S) == SQLITE_ROW) {
-            for (int I = 0; I < sqlite3_column_count(S); ++I) {
-                const unsigned char* T = sqlite3_column_text(S, I);
-                Out += T ? reinterpret_cast<const char*>(T) : "<null>";
-                Out += '|';
-            }
-            Out += '\n';
-        }
-        sqlite3_finalize(S);
-    };
-    Dump("SELECT type, name, sql FROM sqlite_schema ORDER BY name");
-    sqlite3_stmt* S = nullptr;
-    sqlite3_prepare_v2(Db, "SELECT name FROM sqlite_schema WHERE type = 'table' ORDER BY name", -1, &S, nullptr);
-    while (sqlite3_step(S) == SQLITE_ROW) Tables.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(S, 0)));
-    sqlite3_finalize(S);
-    for (const std::string& T : Tables) Dump("SELECT * FROM \"" + T + "\" ORDER BY 1");
-    sqlite3_close(Db);
-    return Out;
-}
+std::string Snapshot(const std::string& Path) { return Sqlite_Snapshot(Path); }
 
 std::string Upper(std::string S)
 {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "db_test_support.h"
+#include "sqlite_snapshot.h"
 
 #include <sqlite3.h>
 
@@ -77,34 +78,7 @@ protected:
         }
     }
     // Everything the file holds: definitions, rows, comments, catalog.
-    std::string Snapshot()
-    {
-        sqlite3* Db = nullptr;
-        sqlite3_open_v2(DbPath.c_str(), &Db, SQLITE_OPEN_READONLY, nullptr);
-        std::string Out;
-        std::vector<std::string> Tables;
-        auto Dump = [&](const std::string& Sql) {
-            sqlite3_stmt* S = nullptr;
-            sqlite3_prepare_v2(Db, Sql.c_str(), -1, &S, nullptr);
-            while (sqlite3_step(S) == SQLITE_ROW) {
-                for (int I = 0; I < sqlite3_column_count(S); ++I) {
-                    const unsigned char* T = sqlite3_column_text(S, I);
-                    Out += T ? reinterpret_cast<const char*>(T) : "<null>";
-                    Out += '|';
-                }
-                Out += '\n';
-            }
-            sqlite3_finalize(S);
-        };
-        Dump("SELECT type, name, sql FROM sqlite_schema ORDER BY name");
-        sqlite3_stmt* S = nullptr;
-        sqlite3_prepare_v2(Db, "SELECT name FROM sqlite_schema WHERE type = 'table' ORDER BY name", -1, &S, nullptr);
-        while (sqlite3_step(S) == SQLITE_ROW) Tables.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(S, 0)));
-        sqlite3_finalize(S);
-        for (const std::string& T : Tables) Dump("SELECT * FROM \"" + T + "\" ORDER BY 1, 2");
-        sqlite3_close(Db);
-        return Out;
-    }
+    std::string Snapshot() { return Sqlite_Snapshot(DbPath); }
     // Writes as another program would, past the engine.
     void Foreign(const std::string& Sql)
     {
