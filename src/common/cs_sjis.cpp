@@ -266,6 +266,18 @@ public:
         List.push_back(Code);
         if (Offsets) Offsets->push_back(Offset);
     }
+    // A character the code page lacks: its look-alike's own code where it
+    // has one, otherwise "?" and the character noted as lost.
+    void AppendOwnForm(std::string& Out, char32_t Code, size_t Offset)
+    {
+        const std::string LookAlike = Code == Replacement ? std::string() : LookAlikeBytes(Code);
+        if (!LookAlike.empty()) {
+            Out += LookAlike;
+            return;
+        }
+        Out += '?';
+        Note(Code, Offset);
+    }
 
 private:
     std::vector<char32_t>& List;
@@ -351,13 +363,7 @@ std::string Cs_Utf8ToCp932(const std::string& Utf8, std::vector<char32_t>& Missi
             AppendCode(Out, T.Encode[Code]);
             return;
         }
-        const std::string LookAlike = Code == Replacement ? std::string() : LookAlikeBytes(Code);
-        if (!LookAlike.empty()) {
-            Out += LookAlike;
-            return;
-        }
-        Out += '?';
-        Lost.Note(Code, At);
+        Lost.AppendOwnForm(Out, Code, At);
     });
     return Out;
 }
@@ -385,13 +391,7 @@ std::string Cs_SjisToCp932(const std::string& Sjis, const TSjisRunCodes& Codes, 
                 Out.append(Sjis, At, Length);
                 return;
             }
-            const std::string LookAlike = Code == Replacement ? std::string() : LookAlikeBytes(Code);
-            if (!LookAlike.empty()) {
-                Out += LookAlike;
-                return;
-            }
-            Out += '?';
-            Lost.Note(Code, At);
+            Lost.AppendOwnForm(Out, Code, At);
         },
         [&](size_t At) { Out += Sjis[At]; });
     return Out;
