@@ -5,6 +5,7 @@
 #include "browser/value_text.h"
 #include "common/cs_message.h"
 #include "common/cs_sjis.h"
+#include "common/cs_source_text.h"
 #include "db/db_connection.h"
 #include "db/db_error.h"
 #include "db/tools/cs_query.h"
@@ -13,8 +14,6 @@
 #include <exception>
 
 namespace {
-
-std::string Sjis(const char* Utf8) { return Cs_Utf8ToSjis(Utf8); }
 
 // Rows named in the message about changes that are dropped; the count says
 // how many there are in all.

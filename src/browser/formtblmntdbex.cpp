@@ -16,6 +16,7 @@
 #include "common/ui/cs_screen.h"
 #include "common/ui/cs_ui.h"
 #include "common/ui/cs_version.h"
+#include "common/ui/cs_widgets.h"
 #include "controls/tcombogrid.h"
 #include "controls/tmccboxex.h"
 #include "controls/tnumedit.h"
@@ -44,46 +45,26 @@ TFormTblMntDbEx* FormTblMntDbEx = nullptr;
 
 namespace {
 
-QString U(const char* Utf8) { return QString::fromUtf8(Utf8); }
-
-template <class T>
-T* Named(QWidget* Parent, const char* Name)
-{
-    T* W = new T(Parent);
-    W->setObjectName(QString::fromLatin1(Name));
-    return W;
-}
-
-// A control with a caption and an optional hint.
-template <class T>
-T* Captioned(QWidget* Parent, const char* Name, const char* Caption, const char* Hint)
-{
-    auto* W = Named<T>(Parent, Name);
-    W->setText(U(Caption));
-    if (Hint) W->setToolTip(U(Hint));
-    return W;
-}
-
 QPushButton* Button(QWidget* Parent, const char* Name, const char* Caption, const char* Hint = nullptr)
 {
-    return Captioned<QPushButton>(Parent, Name, Caption, Hint);
+    return Cs_Captioned<QPushButton>(Parent, Name, Caption, Hint);
 }
 
 QToolButton* SpeedButton(QWidget* Parent, const char* Name, const char* Caption, const char* Hint = nullptr)
 {
-    auto* B = Captioned<QToolButton>(Parent, Name, Caption, Hint);
+    auto* B = Cs_Captioned<QToolButton>(Parent, Name, Caption, Hint);
     B->setToolButtonStyle(Qt::ToolButtonTextOnly);
     return B;
 }
 
 QCheckBox* CheckBox(QWidget* Parent, const char* Name, const char* Caption, const char* Hint = nullptr)
 {
-    return Captioned<QCheckBox>(Parent, Name, Caption, Hint);
+    return Cs_Captioned<QCheckBox>(Parent, Name, Caption, Hint);
 }
 
 TSpBtn2* ToggleButton(QWidget* Parent, const char* Name, const char* Off, const char* On)
 {
-    auto* B = Named<TSpBtn2>(Parent, Name);
+    auto* B = Cs_Named<TSpBtn2>(Parent, Name);
     B->SetOffStr(U(Off));
     B->SetOnStr(U(On));
     B->setText(U(Off));
@@ -150,9 +131,9 @@ void TFormTblMntDbEx::BuildControls()
     FTopControls = Top;
 
     // Row 0: alias, connection and program commands.
-    auto* LabelAlias = Named<QLabel>(Central, "LabelAlias");
+    auto* LabelAlias = Cs_Named<QLabel>(Central, "LabelAlias");
     LabelAlias->setText(U("エリアス名"));
-    MCCBoxExAlias = Named<TMCCBoxEx>(Central, "MCCBoxExAlias");
+    MCCBoxExAlias = Cs_Named<TMCCBoxEx>(Central, "MCCBoxExAlias");
     MCCBoxExAlias->SetCanEdit(true);
     SetColumns(MCCBoxExAlias, {200, 100, 100}, 1);
     MCCBoxExAlias->setMinimumWidth(200);
@@ -174,9 +155,9 @@ void TFormTblMntDbEx::BuildControls()
     Top->addLayout(Row0, 0, 0);
 
     // Row 1: table box and what acts on the table.
-    auto* LabelTable = Named<QLabel>(Central, "LabelTable");
+    auto* LabelTable = Cs_Named<QLabel>(Central, "LabelTable");
     LabelTable->setText(U("表　名"));
-    MCCBoxExTblNames = Named<TMCCBoxEx>(Central, "MCCBoxExTblNames");
+    MCCBoxExTblNames = Cs_Named<TMCCBoxEx>(Central, "MCCBoxExTblNames");
     MCCBoxExTblNames->SetCanEdit(true);
     SetColumns(MCCBoxExTblNames, {200, 400}, 1);
     MCCBoxExTblNames->setMinimumWidth(240);
@@ -186,7 +167,7 @@ void TFormTblMntDbEx::BuildControls()
     ButtonClose = Button(Central, "ButtonClose", "表Close(&C)");
     SpeedButtonExec = SpeedButton(Central, "SpeedButtonExec", "SQL実行(&E)");
     SpeedButtonKensu = SpeedButton(Central, "SpeedButtonKensu", "件数確認");
-    LabelKensu = Named<QLabel>(Central, "LabelKensu");
+    LabelKensu = Cs_Named<QLabel>(Central, "LabelKensu");
     LabelKensu->setMinimumWidth(80);
     LabelKensu->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 
@@ -212,7 +193,7 @@ void TFormTblMntDbEx::BuildControls()
     CheckBoxIAuto = CheckBox(Central, "CheckBoxIAuto", "情報自動取出");
     CheckBoxIAuto->setChecked(true);
     SpeedButtonRecDel = SpeedButton(Central, "SpeedButtonRecDel", "削除(&D)");
-    LabelTime = Named<QLabel>(Central, "LabelTime");
+    LabelTime = Cs_Named<QLabel>(Central, "LabelTime");
 
     auto* Row2 = new QHBoxLayout;
     for (QPushButton* B : {ButtonMemo1, ButtonMemo2, ButtonMemo3, ButtonMemo4}) Row2->addWidget(B);
@@ -242,9 +223,9 @@ void TFormTblMntDbEx::BuildControls()
     SpeedButtonAbort = ToggleButton(Central, "SpeedButtonAbort", "抽出中止", "抽出中止");
     SpeedButtonAbort->hide();
     CheckBoxKensu = CheckBox(Central, "CheckBoxKensu", "件数");
-    auto* LabelFirst = Named<QLabel>(Central, "LabelFirst");
+    auto* LabelFirst = Cs_Named<QLabel>(Central, "LabelFirst");
     LabelFirst->setText(U("開始"));
-    NumEditFirst = Named<TNumEdit>(Central, "NumEditFirst");
+    NumEditFirst = Cs_Named<TNumEdit>(Central, "NumEditFirst");
     NumEditFirst->setMaximumWidth(100);
 
     auto* Row3 = new QHBoxLayout;
@@ -258,13 +239,13 @@ void TFormTblMntDbEx::BuildControls()
     Top->addLayout(Row3, 3, 0);
 
     // The data grid over the column attribute grid.
-    Panel3 = Named<QWidget>(Central, "Panel3");
+    Panel3 = Cs_Named<QWidget>(Central, "Panel3");
     auto* PanelLayout = new QVBoxLayout(Panel3);
     PanelLayout->setContentsMargins(0, 0, 0, 0);
-    Splitter1 = Named<QSplitter>(Panel3, "Splitter1");
+    Splitter1 = Cs_Named<QSplitter>(Panel3, "Splitter1");
     Splitter1->setOrientation(Qt::Vertical);
     BuildDataGrid(Splitter1);
-    ComboGrid1 = Named<TComboGrid>(Splitter1, "ComboGrid1");
+    ComboGrid1 = Cs_Named<TComboGrid>(Splitter1, "ComboGrid1");
     Splitter1->addWidget(DBGrid1);
     Splitter1->addWidget(ComboGrid1);
     Splitter1->setStretchFactor(0, 3);
@@ -276,8 +257,8 @@ void TFormTblMntDbEx::BuildControls()
 
     auto* Bar = new QStatusBar(this);
     Bar->setObjectName("StatusBar1");
-    StatusPanel1 = Named<QLabel>(Bar, "StatusPanel1");
-    StatusPanel2 = Named<QLabel>(Bar, "StatusPanel2");
+    StatusPanel1 = Cs_Named<QLabel>(Bar, "StatusPanel1");
+    StatusPanel2 = Cs_Named<QLabel>(Bar, "StatusPanel2");
     StatusPanel1->setFixedWidth(300);
     StatusPanel2->setFixedWidth(300);
     Bar->addWidget(StatusPanel1);
@@ -682,9 +663,9 @@ void TFormTblMntDbEx::BuildDataGrid(QWidget* Parent)
 {
     DataSource1 = new TClientDataSetModel(FSession.ClientDataSet1(), this);
     DataSource1->setObjectName("DataSource1");
-    DBGrid1 = Named<TDBGrid>(Parent, "DBGrid1");
+    DBGrid1 = Cs_Named<TDBGrid>(Parent, "DBGrid1");
     DBGrid1->SetDataModel(DataSource1);
-    DBNavigator1 = Named<TDBNavigator>(Parent, "DBNavigator1");
+    DBNavigator1 = Cs_Named<TDBNavigator>(Parent, "DBNavigator1");
     DBNavigator1->SetGrid(DBGrid1);
     // What is typed into a cell belongs to its row before the row is left.
     FSession.TakePendingEdit = [this] { DBGrid1->CommitEdit(); };

@@ -10,6 +10,7 @@
 #include "browser/workbook_writer.h"
 #include "common/cs_com6b.h"
 #include "common/cs_sjis.h"
+#include "common/cs_source_text.h"
 #include "common/ui/cs_qtext.h"
 #include "common/ui/cs_screen.h"
 #include "common/ui/cs_ui.h"
@@ -30,12 +31,6 @@
 #include <exception>
 #include <memory>
 #include <optional>
-
-namespace {
-
-std::string Sjis(const char* Utf8) { return Cs_Utf8ToSjis(Utf8); }
-
-} // namespace
 
 void TFormTblMntDbEx::SetPanelCaption(const std::string& Sjis)
 {

@@ -9,6 +9,7 @@
 #include "common/cs_native.h"
 #include "common/cs_sjis.h"
 #include "common/cs_sjis_file.h"
+#include "common/cs_source_text.h"
 #include "common/ui/cs_qtext.h"
 #include "common/ui/cs_screen.h"
 #include "common/ui/cs_ui.h"
@@ -31,8 +32,6 @@
 #include <chrono>
 
 namespace {
-
-std::string Sjis(const char* Utf8) { return Cs_Utf8ToSjis(Utf8); }
 
 // The key that applies a width ("Enter", key code 13).
 constexpr int KeyEnter = 13;

@@ -1,6 +1,7 @@
 #include "screens/formdispformat.h"
 
 #include "common/cs_sjis.h"
+#include "common/cs_source_text.h"
 #include "common/ui/cs_qtext.h"
 #include "common/ui/cs_screen.h"
 #include "common/ui/cs_version.h"
@@ -49,8 +50,6 @@ long long WholeNumber(const std::string& Text)
     if (errno == ERANGE || Value < INT_MIN || Value > INT_MAX) return 0;
     return Value;
 }
-
-std::string Sjis(const char* Utf8) { return Cs_Utf8ToSjis(Utf8); }
 
 uint8_t ByteInRange(int Row, const std::string& Text)
 {

@@ -8,6 +8,7 @@
 #include "common/ui/cs_qtext.h"
 #include "common/ui/cs_ui.h"
 #include "common/ui/cs_version.h"
+#include "common/ui/cs_widgets.h"
 #include "sqlwork/memo_dialogs.h"
 #include "sqlwork/memo_text.h"
 #include "sqlwork/memo_widget.h"
@@ -44,14 +45,12 @@ const char* const SqlFileFilter = "SQL (*.SQL);;ALL (*.*)";
 const char* const KaisekiHint =
     "この機能を利用するには := 以降の '(シングルクォーク)からの文字列をMemoにコピーしてください";
 
-QString Utf8(const char* Text) { return QString::fromUtf8(Text); }
 // A name from the name field or a file dialog, as the file system takes it.
 std::string NativeName(const QString& FileName) { return QFile::encodeName(FileName).toStdString(); }
 
 QPushButton* MakeButton(QWidget* Parent, const char* Name, const char* Caption)
 {
-    auto* Button = new QPushButton(Utf8(Caption), Parent);
-    Button->setObjectName(QString::fromLatin1(Name));
+    auto* Button = Cs_Captioned<QPushButton>(Parent, Name, Caption);
     Button->setAutoDefault(false);  // Enter in a field must not confirm the window
     // As wide as the caption needs: the style's minimum button width would not
     // let the rows fit the window.
@@ -63,8 +62,7 @@ QPushButton* MakeButton(QWidget* Parent, const char* Name, const char* Caption)
 
 QCheckBox* MakeCheckBox(QWidget* Parent, const char* Name, const char* Caption, bool Checked)
 {
-    auto* Box = new QCheckBox(Utf8(Caption), Parent);
-    Box->setObjectName(QString::fromLatin1(Name));
+    auto* Box = Cs_Captioned<QCheckBox>(Parent, Name, Caption);
     Box->setChecked(Checked);
     return Box;
 }
@@ -90,8 +88,8 @@ unsigned ControlCharacterOf(int Key)
 TFormMemo::TFormMemo(QWidget* Parent) : QDialog(Parent)
 {
     setObjectName("FormMemo");
-    setWindowTitle(Utf8("SQL命令入力用"));
-    QFont WindowFont(Utf8("ＭＳ ゴシック"));
+    setWindowTitle(U("SQL命令入力用"));
+    QFont WindowFont(U("ＭＳ ゴシック"));
     WindowFont.setPixelSize(13);
     setFont(WindowFont);
     resize(1024, 600);
@@ -141,7 +139,7 @@ void TFormMemo::BuildControls()
         ButtonSlot[static_cast<size_t>(N - 1)] = Button;
         Row2->addWidget(Button);
     }
-    LabelFID = new QLabel(Utf8("書込："), Panel1);
+    LabelFID = new QLabel(U("書込："), Panel1);
     LabelFID->setObjectName("LabelFID");
     EditFID = new QLineEdit(Panel1);
     EditFID->setObjectName("EditFID");
@@ -188,10 +186,10 @@ void TFormMemo::BuildControls()
     Row4->addStretch();
 
     // The hints are set but, as the window does not switch hints on, not shown.
-    ButtonKaiseki->setToolTip(Utf8(KaisekiHint));
-    ButtonSeikei->setToolTip(Utf8(KaisekiHint));
-    ButtonPaste->setToolTip(Utf8("このボタンを押すとクリップボードの内容を貼り付けます。"));
-    ButtonSelectMake->setToolTip(Utf8("このボタンを押すとSELECT文がクリップボードに保持されます。"));
+    ButtonKaiseki->setToolTip(U(KaisekiHint));
+    ButtonSeikei->setToolTip(U(KaisekiHint));
+    ButtonPaste->setToolTip(U("このボタンを押すとクリップボードの内容を貼り付けます。"));
+    ButtonSelectMake->setToolTip(U("このボタンを押すとSELECT文がクリップボードに保持されます。"));
     for (QWidget* W : std::initializer_list<QWidget*>{ButtonKaiseki, ButtonSeikei, ButtonPaste, ButtonSelectMake})
         W->installEventFilter(this);
 
@@ -202,7 +200,7 @@ void TFormMemo::BuildControls()
 
     Memo1 = new QPlainTextEdit(this);
     Memo1->setObjectName("Memo1");
-    QFont EditorFont(Utf8("ＭＳ ゴシック"));
+    QFont EditorFont(U("ＭＳ ゴシック"));
     EditorFont.setPixelSize(22);
     Memo1->setFont(EditorFont);
     Memo1->setLineWrapMode(QPlainTextEdit::NoWrap);
@@ -237,7 +235,7 @@ void TFormMemo::BuildMenu()
     MainMenu1 = new QMenuBar(this);
     MainMenu1->setObjectName("MainMenu1");
     auto MakeAction = [this](QMenu* Menu, const char* Name, const char* Caption) {
-        QAction* Action = Menu ? Menu->addAction(Utf8(Caption)) : MainMenu1->addAction(Utf8(Caption));
+        QAction* Action = Menu ? Menu->addAction(U(Caption)) : MainMenu1->addAction(U(Caption));
         Action->setObjectName(QString::fromLatin1(Name));
         return Action;
     };
@@ -399,7 +397,7 @@ void TFormMemo::ButtonSlotClick(int N) { Memo1->setPlainText(Cs_SjisToWidgetText
 
 void TFormMemo::ShowFileError(const char* Utf8Format, const QString& FileName, const std::string& SjisReason)
 {
-    Cs_MessageBox(TMsgKind::Error, Cs_QToSjis(Utf8(Utf8Format).arg(FileName)) + "\r\n" + SjisReason);
+    Cs_MessageBox(TMsgKind::Error, Cs_QToSjis(U(Utf8Format).arg(FileName)) + "\r\n" + SjisReason);
 }
 
 namespace {
@@ -407,8 +405,8 @@ namespace {
 // "3行目", "3行目ほか2行"
 QString LinesText(const std::vector<int>& Lines)
 {
-    QString Text = Utf8("%1行目").arg(Lines.front());
-    if (Lines.size() > 1) Text += Utf8("ほか%1行").arg(Lines.size() - 1);
+    QString Text = U("%1行目").arg(Lines.front());
+    if (Lines.size() > 1) Text += U("ほか%1行").arg(Lines.size() - 1);
     return Text;
 }
 
@@ -435,7 +433,7 @@ void TFormMemo::MenuReadClick()
     FileInexactLines = Content.InexactLines;
     if (!FileInexactLines.empty())
         Cs_MessageBox(TMsgKind::Warning,
-                      Cs_QToSjis(Utf8("ファイル \"%1\" には Shift-JIS としても UTF-8 としても正しく読めない部分があります"
+                      Cs_QToSjis(U("ファイル \"%1\" には Shift-JIS としても UTF-8 としても正しく読めない部分があります"
                                       "（%2）。\r\nその部分は別の文字で表示しています。このファイルに書き込むときは確認します。")
                                      .arg(Request.FileName, LinesText(FileInexactLines))));
 }
@@ -461,7 +459,7 @@ bool TFormMemo::ConfirmLossyWrite(const QString& FileName, bool Inexact, const s
 {
     QString Note;
     if (Inexact)
-        Note = Utf8("ファイル \"%1\" は読み込んだとき正しく読めない部分がありました（%2）。"
+        Note = U("ファイル \"%1\" は読み込んだとき正しく読めない部分がありました（%2）。"
                     "書き込むとその部分の元のバイトは失われます。\r\n")
                    .arg(FileName, LinesText(FileInexactLines));
     return Cs_ConfirmUnconvertible(Cs_Utf8ToSjisForMessage(FileName.toStdString()), Lost,

@@ -1,3 +1,4 @@
+#include "common/ui/cs_widgets.h"
 #include "sqlwork/memo_dialogs.h"
 
 #include <QCheckBox>
@@ -11,20 +12,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-QPushButton* MakeButton(const char* Name, const char* Caption, QWidget* Parent)
-{
-    auto* Button = new QPushButton(QString::fromUtf8(Caption), Parent);
-    Button->setObjectName(QString::fromLatin1(Name));
-    return Button;
-}
-
-QCheckBox* MakeCheckBox(const char* Name, const char* Caption, QWidget* Parent)
-{
-    auto* Box = new QCheckBox(QString::fromUtf8(Caption), Parent);
-    Box->setObjectName(QString::fromLatin1(Name));
-    return Box;
-}
 
 void ShowWithoutBlocking(QDialog* Dialog)
 {
@@ -45,8 +32,8 @@ TMemoFindDialog::TMemoFindDialog(QWidget* Parent) : QDialog(Parent)
     EditFindText = new QLineEdit(this);
     EditFindText->setObjectName("EditFindText");
     Label->setBuddy(EditFindText);
-    CheckBoxWholeWord = MakeCheckBox("CheckBoxWholeWord", "単語単位で探す(&W)", this);
-    CheckBoxMatchCase = MakeCheckBox("CheckBoxMatchCase", "大文字と小文字を区別する(&C)", this);
+    CheckBoxWholeWord = Cs_Captioned<QCheckBox>(this, "CheckBoxWholeWord", "単語単位で探す(&W)");
+    CheckBoxMatchCase = Cs_Captioned<QCheckBox>(this, "CheckBoxMatchCase", "大文字と小文字を区別する(&C)");
     auto* Direction = new QGroupBox(QString::fromUtf8("検索する方向"), this);
     RadioButtonUp = new QRadioButton(QString::fromUtf8("上へ(&U)"), Direction);
     RadioButtonUp->setObjectName("RadioButtonUp");
@@ -56,9 +43,9 @@ TMemoFindDialog::TMemoFindDialog(QWidget* Parent) : QDialog(Parent)
     auto* DirectionLayout = new QHBoxLayout(Direction);
     DirectionLayout->addWidget(RadioButtonUp);
     DirectionLayout->addWidget(RadioButtonDown);
-    ButtonFindNext = MakeButton("ButtonFindNext", "次を検索(&F)", this);
+    ButtonFindNext = Cs_Captioned<QPushButton>(this, "ButtonFindNext", "次を検索(&F)");
     ButtonFindNext->setDefault(true);
-    ButtonCancel = MakeButton("ButtonCancel", "キャンセル", this);
+    ButtonCancel = Cs_Captioned<QPushButton>(this, "ButtonCancel", "キャンセル");
 
     auto* Grid = new QGridLayout(this);
     Grid->addWidget(Label, 0, 0);
@@ -91,13 +78,13 @@ TMemoReplaceDialog::TMemoReplaceDialog(QWidget* Parent) : QDialog(Parent)
     EditReplaceText = new QLineEdit(this);
     EditReplaceText->setObjectName("EditReplaceText");
     ReplaceLabel->setBuddy(EditReplaceText);
-    CheckBoxWholeWord = MakeCheckBox("CheckBoxWholeWord", "単語単位で探す(&W)", this);
-    CheckBoxMatchCase = MakeCheckBox("CheckBoxMatchCase", "大文字と小文字を区別する(&C)", this);
-    ButtonFindNext = MakeButton("ButtonFindNext", "次を検索(&F)", this);
+    CheckBoxWholeWord = Cs_Captioned<QCheckBox>(this, "CheckBoxWholeWord", "単語単位で探す(&W)");
+    CheckBoxMatchCase = Cs_Captioned<QCheckBox>(this, "CheckBoxMatchCase", "大文字と小文字を区別する(&C)");
+    ButtonFindNext = Cs_Captioned<QPushButton>(this, "ButtonFindNext", "次を検索(&F)");
     ButtonFindNext->setDefault(true);
-    ButtonReplace = MakeButton("ButtonReplace", "置換して次に(&R)", this);
-    ButtonReplaceAll = MakeButton("ButtonReplaceAll", "すべて置換(&A)", this);
-    ButtonCancel = MakeButton("ButtonCancel", "キャンセル", this);
+    ButtonReplace = Cs_Captioned<QPushButton>(this, "ButtonReplace", "置換して次に(&R)");
+    ButtonReplaceAll = Cs_Captioned<QPushButton>(this, "ButtonReplaceAll", "すべて置換(&A)");
+    ButtonCancel = Cs_Captioned<QPushButton>(this, "ButtonCancel", "キャンセル");
 
     auto* Grid = new QGridLayout(this);
     Grid->addWidget(FindLabel, 0, 0);

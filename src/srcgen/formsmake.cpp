@@ -7,6 +7,7 @@
 #include "common/ui/cs_screen.h"
 #include "common/ui/cs_ui.h"
 #include "common/ui/cs_version.h"
+#include "common/ui/cs_widgets.h"
 #include "controls/tcombogrid.h"
 #include "controls/tnumedit.h"
 #include "srcgen/srcgen_clip.h"
@@ -42,30 +43,20 @@ namespace {
 constexpr int GridSize = 100;        // rows and columns, the fixed ones included
 constexpr int MaxMeasurePoints = 1000; // larger sizes are measured at this size
 
-QString Utf8(const char* Text) { return QString::fromUtf8(Text); }
-
 // The grid's initial headers, columns 0 to 7.
 const char* const Headers[] = {" No", "    項  目  名", "　　型", " サイズ", "文字表示位置", "  Index", "表示幅",
                                "　コ　メ　ン　ト"};
 
 QPushButton* MakeButton(QWidget* Parent, const char* Name, const char* Caption)
 {
-    auto* Button = new QPushButton(Utf8(Caption), Parent);
-    Button->setObjectName(QString::fromLatin1(Name));
+    auto* Button = Cs_Captioned<QPushButton>(Parent, Name, Caption);
     Button->setAutoDefault(false);  // Enter in a field must not press a button
     return Button;
 }
 
-QCheckBox* MakeCheckBox(QWidget* Parent, const char* Name, const char* Caption)
-{
-    auto* Box = new QCheckBox(Utf8(Caption), Parent);
-    Box->setObjectName(QString::fromLatin1(Name));
-    return Box;
-}
-
 QLineEdit* MakeEdit(QWidget* Parent, const char* Name, int Width, const char* Text = "")
 {
-    auto* Edit = new QLineEdit(Utf8(Text), Parent);
+    auto* Edit = new QLineEdit(U(Text), Parent);
     Edit->setObjectName(QString::fromLatin1(Name));
     Edit->setFixedWidth(Width);
     return Edit;
@@ -73,7 +64,7 @@ QLineEdit* MakeEdit(QWidget* Parent, const char* Name, int Width, const char* Te
 
 QLabel* MakeLabel(QWidget* Parent, const char* Caption, QWidget* Buddy = nullptr)
 {
-    auto* Label = new QLabel(Utf8(Caption), Parent);
+    auto* Label = new QLabel(U(Caption), Parent);
     if (Buddy) Label->setBuddy(Buddy);
     return Label;
 }
@@ -120,8 +111,8 @@ private:
 TFormSMake::TFormSMake(QWidget* Parent) : QDialog(Parent)
 {
     setObjectName("FormSMake");
-    setWindowTitle(Utf8("SMake(ソースプログラム作成プログラム)"));
-    QFont WindowFont(Utf8("ＭＳ Ｐゴシック"));
+    setWindowTitle(U("SMake(ソースプログラム作成プログラム)"));
+    QFont WindowFont(U("ＭＳ Ｐゴシック"));
     WindowFont.setPointSize(9);
     setFont(WindowFont);
     resize(1024, 640);
@@ -145,13 +136,13 @@ void TFormSMake::BuildControls()
     auto* Top = new QHBoxLayout;
     Top->setSpacing(6);
     QStringList Kinds;
-    for (const char* Caption : SMakeKindCaptions) Kinds << Utf8(Caption);
-    RadioGroupObj = new TRadioGroup("RadioGroupObj", Utf8("作成するオブジェクト"), Kinds, 3, Settings);
+    for (const char* Caption : SMakeKindCaptions) Kinds << U(Caption);
+    RadioGroupObj = new TRadioGroup("RadioGroupObj", U("作成するオブジェクト"), Kinds, 3, Settings);
     RadioGroupObj->SetItemIndex(SMakeDefaultKind);
-    RadioGroupObj2 = new TRadioGroup("RadioGroupObj2", Utf8("作成対象"), {Utf8("項目名"), Utf8("コメント")}, 2, Settings);
+    RadioGroupObj2 = new TRadioGroup("RadioGroupObj2", U("作成対象"), {U("項目名"), U("コメント")}, 2, Settings);
     RadioGroupObj2->SetItemIndex(0);
     RadioGroupMakeName =
-        new TRadioGroup("RadioGroupMakeName", Utf8("名前のつけ方"), {Utf8("数値"), Utf8("項目名")}, 2, Settings);
+        new TRadioGroup("RadioGroupMakeName", U("名前のつけ方"), {U("数値"), U("項目名")}, 2, Settings);
     RadioGroupMakeName->SetItemIndex(0);
 
     auto* Numbers = new QGridLayout;
@@ -164,7 +155,7 @@ void TFormSMake::BuildControls()
     // The generator places the first object at (height + 補正) x 1 and has no
     // use for a top position; the field is kept but cannot be typed into.
     EditTop->setEnabled(false);
-    EditTop->setToolTip(Utf8("Topは作成に使いません。先頭のオブジェクトは（高さ＋補正）の位置になります。"));
+    EditTop->setToolTip(U("Topは作成に使いません。先頭のオブジェクトは（高さ＋補正）の位置になります。"));
     Numbers->addWidget(MakeLabel(Settings, "数値初期値", EditNum), 0, 0);
     Numbers->addWidget(EditNum, 0, 1);
     Numbers->addWidget(MakeLabel(Settings, "補正", EditHosei), 0, 2);
@@ -186,10 +177,10 @@ void TFormSMake::BuildControls()
     // The font.
     auto* FontRow = new QHBoxLayout;
     FontRow->setSpacing(6);
-    CkBoxParentFont = MakeCheckBox(Settings, "CkBoxParentFont", "ParentFont");
+    CkBoxParentFont = Cs_Captioned<QCheckBox>(Settings, "CkBoxParentFont", "ParentFont");
     SpeedButtonFont = new QToolButton(Settings);
     SpeedButtonFont->setObjectName("SpeedButtonFont");
-    SpeedButtonFont->setText(Utf8("フォント設定"));
+    SpeedButtonFont->setText(U("フォント設定"));
     PanelFont = new QWidget(Settings);
     PanelFont->setObjectName("PanelFont");
     auto* FontFields = new QHBoxLayout(PanelFont);
@@ -197,10 +188,10 @@ void TFormSMake::BuildControls()
     FontFields->setSpacing(4);
     EditFName = MakeEdit(PanelFont, "EditFName", 160);
     EditFontSize = MakeEdit(PanelFont, "EditFontSize", 40);
-    CkBoxFFuto = MakeCheckBox(PanelFont, "CkBoxFFuto", "太字");
-    CkBoxFSya = MakeCheckBox(PanelFont, "CkBoxFSya", "斜体");
-    CkBoxFShita = MakeCheckBox(PanelFont, "CkBoxFShita", "下線");
-    CkBoxFUchiKeshi = MakeCheckBox(PanelFont, "CkBoxFUchiKeshi", "打ち消し線");
+    CkBoxFFuto = Cs_Captioned<QCheckBox>(PanelFont, "CkBoxFFuto", "太字");
+    CkBoxFSya = Cs_Captioned<QCheckBox>(PanelFont, "CkBoxFSya", "斜体");
+    CkBoxFShita = Cs_Captioned<QCheckBox>(PanelFont, "CkBoxFShita", "下線");
+    CkBoxFUchiKeshi = Cs_Captioned<QCheckBox>(PanelFont, "CkBoxFUchiKeshi", "打ち消し線");
     FontFields->addWidget(EditFName);
     FontFields->addWidget(MakeLabel(PanelFont, "サイズ", EditFontSize));
     FontFields->addWidget(EditFontSize);
@@ -215,7 +206,7 @@ void TFormSMake::BuildControls()
     // Range and buttons.
     auto* ButtonRow = new QHBoxLayout;
     ButtonRow->setSpacing(6);
-    CheckBoxHani = MakeCheckBox(Settings, "CheckBoxHani", "作成範囲指定");
+    CheckBoxHani = Cs_Captioned<QCheckBox>(Settings, "CheckBoxHani", "作成範囲指定");
     LabelHani1 = MakeLabel(Settings, "カーソル位置から");
     LabelHani1->setObjectName("LabelHani1");
     NumEditHani = new TNumEdit(Settings);
@@ -278,7 +269,7 @@ void TFormSMake::BuildGrid()
     ComboGrid1->SetRowCount(GridSize);
     ComboGrid1->SetFixedRows(1);
     ComboGrid1->SetFixedCols(1);
-    for (int C = 0; C < static_cast<int>(std::size(Headers)); ++C) ComboGrid1->SetCells(C, 0, Utf8(Headers[C]));
+    for (int C = 0; C < static_cast<int>(std::size(Headers)); ++C) ComboGrid1->SetCells(C, 0, U(Headers[C]));
     for (int R = 1; R < GridSize; ++R) ComboGrid1->SetCells(0, R, QStringLiteral("%1").arg(R, 2));
     const int Widths[] = {30, 150, 115, 56, 64, 50, 51, 122};
     for (int C = 0; C < static_cast<int>(std::size(Widths)); ++C) ComboGrid1->setColumnWidth(C, Widths[C]);
@@ -292,17 +283,17 @@ void TFormSMake::BuildMenu()
 {
     MainMenu1 = new QMenuBar(this);
     MainMenu1->setObjectName("MainMenu1");
-    QMenu* File = MainMenu1->addMenu(Utf8("File(&F)"));
+    QMenu* File = MainMenu1->addMenu(U("File(&F)"));
     File->setObjectName("File1");
-    New1 = File->addAction(Utf8("New(&N)"));
+    New1 = File->addAction(U("New(&N)"));
     New1->setObjectName("New1");
-    Open1 = File->addAction(Utf8("Open(&O)"));
+    Open1 = File->addAction(U("Open(&O)"));
     Open1->setObjectName("Open1");
     File->addSeparator();
-    Exit1 = File->addAction(Utf8("Exit(&X)"));
+    Exit1 = File->addAction(U("Exit(&X)"));
     Exit1->setObjectName("Exit1");
-    MainMenu1->addMenu(Utf8("Edit(&E)"))->setObjectName("Edit1");
-    MainMenu1->addMenu(Utf8("Help(&H)"))->setObjectName("Help1");
+    MainMenu1->addMenu(U("Edit(&E)"))->setObjectName("Edit1");
+    MainMenu1->addMenu(U("Help(&H)"))->setObjectName("Help1");
     layout()->setMenuBar(MainMenu1);
 }
 
@@ -412,7 +403,7 @@ void TFormSMake::BitBtnPasteClick()
     ComboGrid1->show();
 
     if (Loss.Any()) {
-        const QString Message = Utf8("*W:クリップボードの内容が一覧に収まりません。\r\n"
+        const QString Message = U("*W:クリップボードの内容が一覧に収まりません。\r\n"
                                      "　　99行・99項目を超える部分（%1行、%2項目）は貼り付けていません。")
                                     .arg(Loss.Lines)
                                     .arg(Loss.Fields);
@@ -468,7 +459,7 @@ void TFormSMake::SpeedButtonFontClick()
     Start.setFamily(QFontInfo(font()).family());
     QFontDialog Dialog(Start, this);
     Dialog.setObjectName("FontDialog1");
-    Dialog.setWindowTitle(Utf8("フォント"));
+    Dialog.setWindowTitle(U("フォント"));
     if (Cs_Ui().ShowModal(&Dialog) != QDialog::Accepted) return;
     const QFont Picked = Dialog.currentFont();
     EditFName->setText(Picked.family());

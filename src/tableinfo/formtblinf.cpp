@@ -6,11 +6,13 @@
 #include "common/cs_native.h"
 #include "common/cs_sjis.h"
 #include "common/cs_sjis_file.h"
+#include "common/cs_source_text.h"
 #include "common/cs_utf8.h"
 #include "common/ui/cs_qtext.h"
 #include "common/ui/cs_screen.h"
 #include "common/ui/cs_ui.h"
 #include "common/ui/cs_version.h"
+#include "common/ui/cs_widgets.h"
 #include "controls/comma_text.h"
 #include "controls/tcombogrid.h"
 #include "controls/tmccboxex.h"
@@ -43,9 +45,6 @@
 TFormTblInf* FormTblInf = nullptr;
 
 namespace {
-
-QString U(const char* Utf8) { return QString::fromUtf8(Utf8); }
-std::string Sjis(const char* Utf8) { return Cs_Utf8ToSjis(Utf8); }
 
 const char* const Caption = "テーブル情報表示";
 // The caption while a file is being worked on: this text and the file's path.

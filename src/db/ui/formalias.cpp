@@ -4,10 +4,12 @@
 #include "app/password_protect.h"
 #include "common/cs_com6b.h"
 #include "common/cs_sjis.h"
+#include "common/cs_source_text.h"
 #include "common/ui/cs_qtext.h"
 #include "common/ui/cs_screen.h"
 #include "common/ui/cs_ui.h"
 #include "common/ui/cs_version.h"
+#include "common/ui/cs_widgets.h"
 #include "controls/tmccboxex.h"
 #include "controls/tscrollboxex.h"
 #include "db/dminput.h"
@@ -29,10 +31,6 @@
 TFormAlias* FormAlias = nullptr;
 
 namespace {
-
-QString U(const char* Utf8) { return QString::fromUtf8(Utf8); }
-// The screen's own message texts, written here in UTF-8.
-std::string Sjis(const char* Utf8) { return Cs_Utf8ToSjis(Utf8); }
 
 // The input order of the screen: alias, user, password, connect button.
 const std::array<Scr_Details_Inf, 4> DetailsTable = {{
