@@ -31,15 +31,7 @@ public:
     {
         End = T.size();
         while (End > 0 && Sql_IsSymbol(T[End - 1], ";")) --End;
-        Match.assign(T.size(), T.size());
-        std::vector<size_t> Open;
-        for (size_t I = 0; I < T.size(); ++I) {
-            if (Sql_IsSymbol(T[I], "(")) Open.push_back(I);
-            else if (Sql_IsSymbol(T[I], ")") && !Open.empty()) {
-                Match[Open.back()] = I;
-                Open.pop_back();
-            }
-        }
+        Match = Sql_MatchingParens(T);
     }
 
     std::string Run()

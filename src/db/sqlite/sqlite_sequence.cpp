@@ -131,6 +131,22 @@ void Apply(const TSequenceOptions& O, TSequenceRow& S)
     if (O.NoCache) S.Cache = 0;
 }
 
+// A new sequence's row from its options, Oracle's defaults for the rest.
+TSequenceRow NewSequence(const TSequenceOptions& Options)
+{
+    TSequenceRow S;
+    if (Options.Increment && *Options.Increment < 0) {
+        S.Min = Smallest;
+        S.Max = -1;
+    }
+    Apply(Options, S);
+    Check(S);
+    S.Start = Options.Start ? *Options.Start : S.Increment > 0 ? S.Min : S.Max;
+    if (S.Start < S.Min) throw EDatabaseError("ORA-04006: START WITH cannot be less than MINVALUE");
+    if (S.Start > S.Max) throw EDatabaseError("ORA-04008: START WITH cannot be more than MAXVALUE");
+    return S;
+}
+
 std::optional<TSequenceRow> ReadRow(sqlite3* Db, const std::string& Name)
 {
     if (!Sqlite_HasCatalogTable(Db, SqliteCatalog::SequenceTableName)) return std::nullopt;
@@ -279,16 +295,7 @@ std::unique_ptr<TDbCursor> Sqlite_PrepareCreateSequence(sqlite3* Db, const std::
     return Sqlite_Action([Db, Name, Options] {
         TDdlTransaction Work(Db, false);
         if (TSchemaModel(Db).KindOf(Name) != TSchemaObjectKind::None) throw EDatabaseError(DdlOraText::NameInUse);
-        TSequenceRow S;
-        if (Options.Increment && *Options.Increment < 0) {
-            S.Min = Smallest;
-            S.Max = -1;
-        }
-        Apply(Options, S);
-        Check(S);
-        S.Start = Options.Start ? *Options.Start : S.Increment > 0 ? S.Min : S.Max;
-        if (S.Start < S.Min) throw EDatabaseError("ORA-04006: START WITH cannot be less than MINVALUE");
-        if (S.Start > S.Max) throw EDatabaseError("ORA-04008: START WITH cannot be more than MAXVALUE");
+        const TSequenceRow S = NewSequence(Options);
         EnsureCatalog(Db);
         WriteRow(Db, Name, S, true);
         Work.Commit();
@@ -347,16 +354,7 @@ std::string Sqlite_CreateIdentitySequence(sqlite3* Db, std::string_view OptionsT
     const TSqlTokens Lexed = Sql_Tokenize(OptionsText);
     TDdlReader R(OptionsText, Lexed);
     const TSequenceOptions Options = ReadOptions(R, false);
-    TSequenceRow S;
-    if (Options.Increment && *Options.Increment < 0) {
-        S.Min = Smallest;
-        S.Max = -1;
-    }
-    Apply(Options, S);
-    Check(S);
-    S.Start = Options.Start ? *Options.Start : S.Increment > 0 ? S.Min : S.Max;
-    if (S.Start < S.Min) throw EDatabaseError("ORA-04006: START WITH cannot be less than MINVALUE");
-    if (S.Start > S.Max) throw EDatabaseError("ORA-04008: START WITH cannot be more than MAXVALUE");
+    const TSequenceRow S = NewSequence(Options);
     EnsureCatalog(Db);
     const std::string Name = "ISEQ$$_" + std::to_string(NextIdentityNumber(Db));
     WriteRow(Db, Name, S, true);

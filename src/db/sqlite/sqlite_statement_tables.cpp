@@ -31,18 +31,7 @@ bool IsJoinWord(const TSqlToken& T)
 
 class TScanner {
 public:
-    explicit TScanner(const std::vector<TSqlToken>& T) : T(T)
-    {
-        Match.assign(T.size(), T.size());
-        std::vector<size_t> Open;
-        for (size_t I = 0; I < T.size(); ++I) {
-            if (Sql_IsSymbol(T[I], "(")) Open.push_back(I);
-            else if (Sql_IsSymbol(T[I], ")") && !Open.empty()) {
-                Match[Open.back()] = I;
-                Open.pop_back();
-            }
-        }
-    }
+    explicit TScanner(const std::vector<TSqlToken>& T) : T(T), Match(Sql_MatchingParens(T)) {}
 
     std::vector<TTableRef> Run()
     {
@@ -176,6 +165,20 @@ private:
 std::string Sql_FoldedName(const TSqlToken& Token)
 {
     return Token.Kind == TSqlTokenKind::Word ? Cs_AsciiUpper(Token.Text) : Sql_NameOf(Token);
+}
+
+std::vector<size_t> Sql_MatchingParens(const std::vector<TSqlToken>& Tokens)
+{
+    std::vector<size_t> Match(Tokens.size(), Tokens.size());
+    std::vector<size_t> Open;
+    for (size_t I = 0; I < Tokens.size(); ++I) {
+        if (Sql_IsSymbol(Tokens[I], "(")) Open.push_back(I);
+        else if (Sql_IsSymbol(Tokens[I], ")") && !Open.empty()) {
+            Match[Open.back()] = I;
+            Open.pop_back();
+        }
+    }
+    return Match;
 }
 
 std::vector<TTableRef> Sql_TableRefs(const std::vector<TSqlToken>& Tokens) { return TScanner(Tokens).Run(); }

@@ -26,6 +26,10 @@ struct TTableRef {
 
 std::vector<TTableRef> Sql_TableRefs(const std::vector<TSqlToken>& Tokens);
 
+// For each token "(" the index of the ")" that closes it; every other token,
+// and a "(" left open, gets Tokens.size().
+std::vector<size_t> Sql_MatchingParens(const std::vector<TSqlToken>& Tokens);
+
 // The name a word or quoted name stands for, folded as Oracle folds it
 // (unquoted names upper-cased).
 std::string Sql_FoldedName(const TSqlToken& Token);
