@@ -14,8 +14,8 @@
 // Inputs that could run for minutes (recursive WITH, huge blobs and
 // strings built by SQLite's own functions) are left out.
 #include "db/db_driver.h"
-#include "db/sqlite/sqlite_login.h"
 #include "db/sqlite/sqlite_driver.h"
+#include "db/sqlite/sqlite_login.h"
 #include "fuzz_support.h"
 #include "sqlite_snapshot.h"
 

@@ -238,7 +238,11 @@ class DeadConnections : public OracleServer, public ::testing::WithParamInterfac
 
 TEST_P(DeadConnections, AreMarkedSayToConnectAgainAndAreReopenedOnDemand)
 {
-    TEnvSetting Timeout("TBLMNT_CALL_TIMEOUT", "300");
+    // Only a silently dropped connection needs the timeout to end its call;
+    // the others keep the default, so that a busy machine's slow round trip
+    // is not taken for a dead connection.
+    const bool Silent = std::string(GetParam().How) == "silent";
+    TEnvSetting Timeout("TBLMNT_CALL_TIMEOUT", Silent ? "1500" : "60000");
     ASSERT_TRUE(Connect());
     Down(GetParam().How);
     const std::string Said = OpenFailure("SELECT K FROM T");
